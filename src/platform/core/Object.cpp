@@ -1,0 +1,47 @@
+#include "platform/core/Object.h"
+
+namespace sky::platform {
+
+namespace {
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+std::size_t liveCount = 0;
+} // namespace
+
+std::vector<Object::Slot>& Object::Slots() {
+    // Slot 0 stays empty so that the zero id means null.
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+
+Object::Object() {
+    std::vector<Slot>& slots = Slots();
+    std::vector<std::uint32_t>& free = FreeSlots();
+    std::uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].object = this;
+    id_ = ObjectId{index, slots[index].generation};
+    ++liveCount;
+}
+
+Object::~Object() {
+    Slot& slot = Slots()[id_.index];
+    slot.object = nullptr;
+    // NOTE: a new generation makes every outstanding handle to this slot read as null, even
+    // after the slot is reused by a later object.
+    ++slot.generation;
+    FreeSlots().push_back(id_.index);
+    --liveCount;
+}
+
+std::size_t Object::LiveCount() { return liveCount; }
+
+} // namespace sky::platform

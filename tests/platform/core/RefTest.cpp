@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Ref.h"
+
+namespace sky::platform {
+namespace {
+
+struct Probe : Object {};
+
+TEST(Ref, ReadsNullOnceItsTargetIsDestroyedEvenWhenTheSlotIsReused) {
+    auto first = std::make_unique<Probe>();
+    Ref<Probe> ref(first.get());
+    EXPECT_EQ(ref.Get(), first.get());
+    first.reset();
+    EXPECT_FALSE(ref);
+
+    auto second = std::make_unique<Probe>();
+    EXPECT_EQ(second->GetId().index, ref.GetId().index) << "the freed slot is reused";
+    EXPECT_EQ(ref.Get(), nullptr) << "a stale handle never resolves to the slot's new owner";
+}
+
+} // namespace
+} // namespace sky::platform
