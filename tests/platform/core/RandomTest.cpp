@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -242,18 +243,22 @@ TEST(Random, PointsFillTheUnitBallAndDiscEvenlyAndDirectionsHaveLengthOne) {
     EXPECT_NEAR(static_cast<double>(discCore) / draws, 1.0 / 4.0, 0.02);
     EXPECT_LT(glm::length(discMean), 0.03f);
 
-    // Uniform on the sphere: each coordinate's mean is 0 and the mean of its square is 1/3.
+    // Uniform on the sphere: bands of equal height hold equal area (Archimedes' hat box), so
+    // |coordinate| > 0.9 holds 10% of the directions on each axis. Directions pushed out from a
+    // cube would crowd towards its corners and thin out there.
     glm::vec3 sphereMean{0.0f};
-    glm::vec3 sphereSquares{0.0f};
+    glm::ivec3 nearAxis{0};
     for (int i = 0; i < draws; ++i) {
         const glm::vec3 d = random.OnUnitSphere();
         ASSERT_NEAR(glm::length(d), 1.0f, 1e-6f);
         sphereMean += d / static_cast<float>(draws);
-        sphereSquares += d * d / static_cast<float>(draws);
+        for (int k = 0; k < 3; ++k) {
+            nearAxis[k] += std::abs(d[k]) > 0.9f ? 1 : 0;
+        }
     }
     EXPECT_LT(glm::length(sphereMean), 0.03f);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(sphereSquares[i], 1.0f / 3.0f, 0.02f) << "axis " << i;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(static_cast<double>(nearAxis[k]) / draws, 0.1, 0.01) << "axis " << k;
     }
 }
 
