@@ -33,8 +33,10 @@ double WrapDegreesPrecise(double degrees) {
     return wrapped;
 }
 
+// Wrapping first keeps large inputs (say 725 degrees) as precise as small ones; no snapping
+// here, so a tiny turn stays a tiny turn.
 glm::dquat AxisTurn(double degrees, const glm::dvec3& axis) {
-    return glm::angleAxis(glm::radians(WrapDegreesPrecise(degrees)), axis);
+    return glm::angleAxis(glm::radians(std::fmod(degrees, 360.0)), axis);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(Random, DifferentSeedsGiveDifferentSequences) {
 // rendering of xoshiro256** and splitmix64 as published). They are not a correctness oracle:
 // they pin the algorithm, so that a change of generator, seeding or mapping, or a platform
 // that draws differently, fails here instead of silently changing every seeded level.
-TEST(Random, SeedTwelveThreeFourFiveDrawsTheSameNumbersOnEveryPlatform) {
+TEST(Random, OneSeedDrawsTheSameNumbersOnEveryPlatform) {
     Random raw(12345);
     const std::uint64_t expectedRaw[] = {0xbe6a36374160d49bull, 0x214aaa0637a688c6ull, 0xf69d16de9954d388ull,
                                          0x0c60048c4e96e033ull, 0x8e2076aeed51c648ull};
