@@ -1,0 +1,292 @@
+// Loading, checking and atomically saving the settings file. POSIX calls for the parts the
+// standard library cannot promise (fsync, the errno of each step).
+#include "platform/settings/FileSettings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace sky::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Floats kept as float (not double) so a saved 0.1f reads "0.1" in the file rather than the
+// 17 digits of its double widening, and reads back to the same float.
+using SettingsJson =
+    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "[" + a temporary string.
+std::string Bracketed(const fs::path& path) {
+    std::string text = "[";
+    text += path.native();
+    text += ']';
+    return text;
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " id.
+std::string WithoutExceptionId(const char* what) {
+    const std::string text = what;
+    const std::size_t close = text.find("] ");
+    return text.starts_with("[json.exception.") && close != std::string::npos ? text.substr(close + 2) : text;
+}
+
+std::string ParseFailureReason(const SettingsJson::exception& failure) {
+    std::string message = WithoutExceptionId(failure.what());
+    const auto* parseError = dynamic_cast<const SettingsJson::parse_error*>(&failure);
+    if (!parseError) {
+        return message;
+    }
+    // "parse error at line 1, column 8: syntax error ..." -> "parse error at byte 8: syntax error ..."
+    const std::size_t detail = message.find(": ");
+    if (!message.starts_with("parse error at line") || detail == std::string::npos) {
+        return message;
+    }
+    return "parse error at byte " + std::to_string(parseError->byte) + ": " + message.substr(detail + 2);
+}
+
+// JSON pointer of a top-level key, so a reason names its place as "/MyCoins".
+std::string PointerTo(std::string_view key) {
+    std::string pointer = "/";
+    for (const char c : key) {
+        pointer += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return pointer;
+}
+
+std::optional<SettingValue> ToSettingValue(const SettingsJson& json) {
+    if (json.is_string()) {
+        return json.get<std::string>();
+    }
+    if (json.is_number_float()) {
+        return json.get<float>();
+    }
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        return value <= static_cast<std::uint64_t>(INT_MAX)
+                   ? std::optional<SettingValue>(static_cast<int>(value))
+                   : std::nullopt;
+    }
+    if (json.is_number_integer()) {
+        const auto value = json.get<std::int64_t>();
+        return value >= INT_MIN && value <= INT_MAX ? std::optional<SettingValue>(static_cast<int>(value))
+                                                    : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What a rejected value is, without quoting it: a nested object could be any size.
+std::string Describe(const SettingsJson& json) {
+    if (json.is_null()) {
+        return "null";
+    }
+    return std::string(json.is_object() || json.is_array() ? "an " : "a ") + json.type_name();
+}
+
+// The file's values, or why it is damaged (every bad value named, so one line tells the whole story).
+struct Parsed {
+    SettingValues values;
+    std::string damage;
+};
+
+Parsed ParseSettings(const std::string& bytes) {
+    Parsed parsed;
+    SettingsJson json;
+    try {
+        json = SettingsJson::parse(bytes);
+    } catch (const SettingsJson::exception& failure) {
+        parsed.damage = ParseFailureReason(failure);
+        return parsed;
+    }
+    if (!json.is_object()) {
+        parsed.damage = "not a JSON object but " + Describe(json);
+        return parsed;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (std::optional<SettingValue> setting = ToSettingValue(value)) {
+            parsed.values.emplace(key, std::move(*setting));
+            continue;
+        }
+        parsed.damage += parsed.damage.empty() ? "" : ", ";
+        // Floats that overflow already failed the parse, so a number here is a whole number.
+        const std::string what = value.is_number() ? "a whole number outside the int range" : Describe(value);
+        parsed.damage += PointerTo(key) + " holds " + what;
+    }
+    if (!parsed.damage.empty()) {
+        parsed.damage += "; only ints, floats and texts are kept";
+        parsed.values.clear();
+    }
+    return parsed;
+}
+
+// 0, or the errno of the failing call.
+int ReadWholeFile(const fs::path& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    char buffer[4096];
+    int error = 0;
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+// Writes, flushes and fsyncs a fresh file; on failure returns the step and its errno text.
+std::optional<std::string> WriteDurably(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return "creating " + Bracketed(path) + ": " + ErrnoText(errno);
+    }
+    std::optional<std::string> failure;
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            failure = "writing " + Bracketed(path) + ": " + ErrnoText(errno);
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    if (!failure && ::fsync(fd) != 0) {
+        failure = "flushing " + Bracketed(path) + ": " + ErrnoText(errno);
+    }
+    // close can report a delayed write error (network filesystems); it is not retried on EINTR
+    // because Linux has already released the descriptor.
+    if (::close(fd) != 0 && !failure) {
+        failure = "closing " + Bracketed(path) + ": " + ErrnoText(errno);
+    }
+    return failure;
+}
+
+// Makes a finished rename survive a power cut. Best effort: some filesystems refuse fsync on a
+// folder, and the file itself is already complete either way.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::optional<std::string> SaveAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path folder = path.parent_path();
+    std::error_code error;
+    if (!folder.empty()) {
+        fs::create_directories(folder, error);
+        if (error) {
+            return "creating folder " + Bracketed(folder) + ": " + error.message();
+        }
+    }
+    fs::path temporary = path;
+    temporary += ".tmp";
+    std::optional<std::string> failure = WriteDurably(temporary, bytes);
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = "replacing it with " + Bracketed(temporary) + ": " + ErrnoText(errno);
+    }
+    if (failure) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    SyncFolder(folder);
+    return std::nullopt;
+}
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+FileSettings::FileSettings(std::filesystem::path path) : path_(std::move(path)) {
+    Load();
+}
+
+fs::path FileSettings::DefaultPath() {
+    if (const std::string dataDir = EnvOrEmpty("SKYTHROW_DATA_DIR"); !dataDir.empty()) {
+        return fs::path(dataDir) / "settings.json";
+    }
+    if (const fs::path xdgData = EnvOrEmpty("XDG_DATA_HOME"); xdgData.is_absolute()) {
+        return xdgData / "skythrow" / "settings.json";
+    }
+    if (const std::string home = EnvOrEmpty("HOME"); !home.empty()) {
+        return fs::path(home) / ".local" / "share" / "skythrow" / "settings.json";
+    }
+    return fs::path(".") / "skythrow-data" / "settings.json";
+}
+
+void FileSettings::Load() {
+    std::string bytes;
+    // ENOTDIR: a file stands where one of the folders should be; the settings file is not there
+    // either, and the first save reports the real problem.
+    if (const int error = ReadWholeFile(path_, bytes); error == ENOENT || error == ENOTDIR) {
+        return;
+    } else if (error != 0) {
+        Log::Error("SETTINGS: " + Bracketed(path_) + " could not be read (" + ErrnoText(error) +
+                   "); starting from defaults");
+        return;
+    }
+
+    Parsed parsed = ParseSettings(bytes);
+    if (parsed.damage.empty()) {
+        ReplaceValues(std::move(parsed.values));
+        return;
+    }
+
+    // Kept aside rather than overwritten by the next save, so the player's progress can still be
+    // recovered by hand.
+    fs::path backup = path_;
+    backup += ".damaged";
+    std::string kept = "kept as " + Bracketed(backup);
+    if (::rename(path_.c_str(), backup.c_str()) != 0) {
+        kept = "could not keep a copy as " + Bracketed(backup) + " (" + ErrnoText(errno) + ")";
+    }
+    Log::Error("SETTINGS: " + Bracketed(path_) + " damaged (" + parsed.damage + "); " + kept +
+               "; starting from defaults");
+}
+
+void FileSettings::OnChanged() {
+    SettingsJson json = SettingsJson::object();
+    for (const auto& [key, value] : Values()) {
+        std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+    }
+    // Texts that are not valid UTF-8 are saved with U+FFFD in place of the bad bytes: a file that
+    // cannot be written at all would lose every other value with it.
+    const std::string bytes = json.dump(2, ' ', false, SettingsJson::error_handler_t::replace) + "\n";
+    if (const std::optional<std::string> failure = SaveAtomically(path_, bytes)) {
+        Log::Error("SETTINGS: " + Bracketed(path_) + " not saved (" + *failure +
+                   "); the change is kept for this run only");
+    }
+}
+
+} // namespace sky::platform
