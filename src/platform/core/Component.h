@@ -1,0 +1,154 @@
+// Component: the base of every behaviour attached to an entity. The world drives its lifecycle
+// hooks in a fixed frame order; a component without per-frame work is never visited per frame.
+// Depends on the entity (its owner) and the world (its services).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/events/EventBus.h"
+
+namespace sky::platform {
+
+class Transform;
+class TypeDescriptor;
+class World;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    /* OWNER */
+    [[nodiscard]] Entity& GetEntity() const { return *entity_; }
+    [[nodiscard]] Transform& GetTransform() const { return entity_->GetTransform(); }
+    // The world this component lives in. Only valid for components in a scene, never in a
+    // template (those are data until cloned).
+    [[nodiscard]] World& GetWorld() const;
+    [[nodiscard]] const std::string& GetName() const { return entity_->GetName(); }
+    [[nodiscard]] const TypeDescriptor& GetType() const { return *type_; }
+
+    /* ENABLING */
+    [[nodiscard]] bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its entity is active in the hierarchy: the state in which it runs.
+    [[nodiscard]] bool IsActiveAndEnabled() const { return enabledInWorld_; }
+
+    /* FINDING COMPONENTS (the entity's, see Entity.h) */
+    template <class T> [[nodiscard]] T* GetComponent() const { return entity_->GetComponent<T>(); }
+    template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        return entity_->GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T> [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return entity_->GetComponentsInChildren<T>(includeInactive);
+    }
+    template <class T> [[nodiscard]] T* GetComponentInParent() const { return entity_->GetComponentInParent<T>(); }
+
+    /* ROUTINES */
+    // Runs the routine's body now up to its first wait. A component whose entity is inactive
+    // cannot start routines: the routine is dropped unrun and a warning logged.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    /* EVENTS */
+    // Subscribes a listener (usually this component) to one kind of event until the component
+    // is next disabled; call it from OnEnable, the way every listener of the game does.
+    template <class E> void Subscribe(EventListener<E>& listener);
+
+    /* LIFECYCLE — called by the world only. Overrides must be public: the world detects at
+       compile time which per-frame hooks a type overrides and visits only those. */
+    // Once, when the entity is first active in the hierarchy (at creation, or at its first
+    // activation when created inactive), even if the component is disabled.
+    virtual void Awake() {}
+    // Each time it becomes enabled and active in the hierarchy.
+    virtual void OnEnable() {}
+    // Once, before the first Update or fixed step it takes part in.
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    // Each time it stops being enabled and active; its subscriptions end right after.
+    virtual void OnDisable() {}
+    // When destroyed, if it was ever awoken.
+    virtual void OnDestroy() {}
+
+protected:
+    Component() = default;
+
+    // For engine bases that must act before Awake and after OnDestroy (single instances), so
+    // that derived types keep their hooks to themselves.
+    virtual void OnAttach() {}
+    virtual void OnDetach() {}
+
+private:
+    friend class Entity;
+    friend class World;
+    friend class RoutineScheduler;
+    friend class PhaseList;
+
+    struct Subscription {
+        void* listener;
+        void (*unsubscribe)(EventBus&, void*);
+    };
+
+    [[nodiscard]] EventBus& Bus() const;
+    void UnsubscribeAll();
+
+    Entity* entity_ = nullptr;
+    const TypeDescriptor* type_ = nullptr;
+    // Own flag, set by SetEnabled.
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    // OnEnable has run without a matching OnDisable; it is then in the per-frame lists.
+    bool enabledInWorld_ = false;
+    // Positions in the world's Update, FixedUpdate and LateUpdate lists.
+    std::uint32_t phaseSlots_[3] = {0, 0, 0};
+    int routinesOwned_ = 0;
+    std::vector<Subscription> subscriptions_;
+};
+
+template <class E> void Component::Subscribe(EventListener<E>& listener) {
+    Bus().template Subscribe<E>(listener);
+    subscriptions_.push_back({&listener, [](EventBus& bus, void* l) {
+                                  bus.template Unsubscribe<E>(*static_cast<EventListener<E>*>(l));
+                              }});
+}
+
+// Defined here, where Component is complete, because describing a component detects which
+// per-frame hooks it overrides.
+template <class T> const TypeDescriptor& TypeInfo<T>::Descriptor() {
+    static const TypeDescriptor descriptor = [] {
+        TypeDescriptor d;
+        d.name_ = detail::ShortTypeName(typeid(T).name());
+        if constexpr (std::is_base_of_v<Component, T>) {
+            d.isComponent_ = true;
+            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+                d.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+            }
+            using Hook = void (Component::*)();
+            if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) {
+                d.hooks_ |= HookUpdate;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) {
+                d.hooks_ |= HookFixedUpdate;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) {
+                d.hooks_ |= HookLateUpdate;
+            }
+        }
+        if constexpr (Described<T>) {
+            TypeInfo<T> info(d);
+            T::Describe(info);
+        }
+        return d;
+    }();
+    return descriptor;
+}
+
+} // namespace sky::platform

@@ -1,0 +1,86 @@
+// Transform: an entity's local pose (position, rotation, scale relative to its parent) and the
+// world pose derived through the parent chain. Every entity has exactly one. Conventions of
+// Maths.h: y up, +z forward, Euler degrees applied z, x, then y.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+
+#include "platform/core/Maths.h"
+#include "platform/core/Object.h"
+
+namespace sky::platform {
+
+class Entity;
+
+enum class Space { World, Self };
+
+class Transform final : public Object {
+public:
+    [[nodiscard]] Entity& GetEntity() const { return *entity_; }
+
+    /* LOCAL POSE */
+    [[nodiscard]] glm::vec3 GetLocalPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    [[nodiscard]] glm::quat GetLocalRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+    [[nodiscard]] glm::vec3 GetLocalScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    // Degrees, each in [0, 360).
+    [[nodiscard]] glm::vec3 GetLocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+    /* WORLD POSE */
+    [[nodiscard]] glm::vec3 GetPosition() const;
+    void SetPosition(glm::vec3 position);
+    [[nodiscard]] glm::quat GetRotation() const;
+    void SetRotation(glm::quat rotation);
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    [[nodiscard]] glm::vec3 GetEulerAngles() const { return EulerFromQuat(GetRotation()); }
+    void SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+    // World scale, exact without rotated non-uniform scales in the chain.
+    [[nodiscard]] glm::vec3 GetLossyScale() const;
+
+    [[nodiscard]] glm::vec3 Forward() const { return GetRotation() * VectorForward; }
+    [[nodiscard]] glm::vec3 Right() const { return GetRotation() * VectorRight; }
+    [[nodiscard]] glm::vec3 Up() const { return GetRotation() * VectorUp; }
+
+    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const;
+    [[nodiscard]] glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
+    [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    // Directions ignore scale; vectors include it.
+    [[nodiscard]] glm::vec3 TransformDirection(glm::vec3 local) const { return GetRotation() * local; }
+    [[nodiscard]] glm::vec3 InverseTransformDirection(glm::vec3 world) const;
+
+    /* MOVING */
+    void Translate(glm::vec3 delta, Space relativeTo = Space::Self);
+    void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
+    // Turns forward towards a world point, up as close to `worldUp` as possible.
+    void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = VectorUp);
+
+    /* HIERARCHY */
+    [[nodiscard]] Transform* GetParent() const;
+    // Moves the entity under `parent` (null: to the scene root). With keepWorldPose the world
+    // position, rotation and scale stay as they were; without, the local values do.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    [[nodiscard]] std::size_t GetChildCount() const;
+    [[nodiscard]] Transform& GetChild(std::size_t index) const;
+    // A descendant by a path of names ("Hand/Tip"), or null.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] Transform& GetRoot() const;
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class Entity;
+    friend class World;
+    explicit Transform(Entity& entity) : entity_(&entity) {}
+
+    Entity* entity_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+} // namespace sky::platform

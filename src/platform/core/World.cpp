@@ -1,0 +1,331 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Component.h"
+#include "platform/settings/MemorySettings.h"
+
+namespace sky::platform {
+
+World::World() : settings_(std::make_unique<MemorySettings>()), routines_(time_) {}
+
+World::~World() { DestroyAll(); }
+
+void World::SetSettings(std::unique_ptr<Settings> settings) {
+    assert(settings);
+    settings_ = std::move(settings);
+}
+
+/* SCENE */
+
+Entity& World::CreateEntity(std::string name) {
+    std::unique_ptr<Entity> entity(new Entity(std::move(name)));
+    Entity& created = *entity;
+    Adopt(std::move(entity), nullptr);
+    RefreshActivation(created);
+    return created;
+}
+
+Entity* World::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->GetName() == rootName) {
+            return slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+Entity* FindTagged(Entity& entity, std::string_view tag) {
+    if (!entity.IsActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (entity.CompareTag(tag)) {
+        return &entity;
+    }
+    for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
+        if (Entity* found = FindTagged(entity.GetChild(i), tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+Entity* World::FindWithTag(std::string_view tag) const {
+    for (const auto& root : roots_) {
+        if (Entity* found = FindTagged(*root, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void World::Destroy(Entity& entity, float delaySeconds) {
+    assert(entity.world_ == this);
+    const std::int64_t frame = delaySeconds > 0.0f ? time_.FrameAfter(delaySeconds) : time_.FrameCount();
+    if (delaySeconds <= 0.0f) {
+        entity.destroyRequested_ = true;
+    }
+    pendingDestroys_.push_back({entity.GetId(), frame});
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+    assert(component.entity_->world_ == this);
+    const std::int64_t frame = delaySeconds > 0.0f ? time_.FrameAfter(delaySeconds) : time_.FrameCount();
+    pendingDestroys_.push_back({component.GetId(), frame});
+}
+
+/* FRAME */
+
+template <void (Component::*Hook)()> void World::RunPhase(PhaseList& phase) {
+    phase.ForEach([](Component& component) {
+        // Enabled during this frame after the starts ran: it joins from its Start on.
+        if (component.started_) {
+            (component.*Hook)();
+        }
+    });
+}
+
+void World::Step() {
+    ++time_.frame_;
+    input_.Latch(time_.frame_);
+
+    const float fixedStep = time_.fixedDeltaTime_;
+    while (time_.fixedTime_ + fixedStep <= time_.Now() + Time::Epsilon) {
+        time_.fixedTime_ += fixedStep;
+        time_.inFixedStep_ = true;
+        RunPendingStarts();
+        RunPhase<&Component::FixedUpdate>(fixedUpdatePhase_);
+        for (const auto& system : systems_) {
+            system->PhysicsStep(fixedStep);
+        }
+        routines_.ResumeFixedStep();
+        time_.inFixedStep_ = false;
+    }
+
+    RunPendingStarts();
+    RunPhase<&Component::Update>(updatePhase_);
+    routines_.ResumeFrame();
+    for (const auto& system : systems_) {
+        system->Animate(time_.DeltaTime());
+    }
+    RunPhase<&Component::LateUpdate>(lateUpdatePhase_);
+    for (const auto& system : systems_) {
+        system->Render();
+    }
+    routines_.ResumeEndOfFrame();
+    DestroyDue();
+}
+
+void World::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Step();
+    }
+}
+
+/* LIFECYCLE */
+
+void World::RefreshActivation(Entity& entity) {
+    assert(entity.world_ == this);
+    const bool parentActive = entity.parent_ == nullptr || entity.parent_->activeInHierarchy_;
+    const bool active = entity.activeSelf_ && parentActive;
+    if (active == entity.activeInHierarchy_) {
+        return;
+    }
+
+    // Flags first, for the whole subtree, so that a parent's OnEnable already sees its active
+    // children as active; then the hooks, parents before children.
+    std::vector<Entity*> changed;
+    auto mark = [&](auto& self, Entity& e) -> void {
+        const bool now = e.activeSelf_ && (e.parent_ == nullptr || e.parent_->activeInHierarchy_);
+        if (now == e.activeInHierarchy_) {
+            return;
+        }
+        e.activeInHierarchy_ = now;
+        changed.push_back(&e);
+        for (const auto& child : e.children_) {
+            self(self, *child);
+        }
+    };
+    mark(mark, entity);
+
+    for (Entity* e : changed) {
+        // A hook may add components: take the count afresh each time.
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            SyncComponent(*e->components_[i]);
+        }
+    }
+    if (!active) {
+        routines_.StopInactive();
+    }
+}
+
+void World::SyncComponent(Component& component) {
+    Entity& entity = *component.entity_;
+    if (entity.activeInHierarchy_ && !component.awoken_) {
+        component.awoken_ = true;
+        component.OnAttach();
+        component.Awake();
+    }
+    // Awake may have changed the entity's state: decide on what holds now.
+    const bool shouldRun = entity.activeInHierarchy_ && component.enabled_;
+    if (shouldRun && !component.enabledInWorld_) {
+        component.enabledInWorld_ = true;
+        const std::uint8_t hooks = component.type_->Hooks();
+        if (hooks & HookUpdate) {
+            updatePhase_.Add(component);
+        }
+        if (hooks & HookFixedUpdate) {
+            fixedUpdatePhase_.Add(component);
+        }
+        if (hooks & HookLateUpdate) {
+            lateUpdatePhase_.Add(component);
+        }
+        if (!component.started_) {
+            pendingStarts_.emplace_back(component);
+        }
+        component.OnEnable();
+    } else if (!shouldRun && component.enabledInWorld_) {
+        component.enabledInWorld_ = false;
+        const std::uint8_t hooks = component.type_->Hooks();
+        if (hooks & HookUpdate) {
+            updatePhase_.Remove(component);
+        }
+        if (hooks & HookFixedUpdate) {
+            fixedUpdatePhase_.Remove(component);
+        }
+        if (hooks & HookLateUpdate) {
+            lateUpdatePhase_.Remove(component);
+        }
+        component.OnDisable();
+        component.UnsubscribeAll();
+    }
+}
+
+void World::RunPendingStarts() {
+    // Starts may enable further components; their starts run in the same pass.
+    while (!pendingStarts_.empty()) {
+        std::swap(pendingStarts_, startingNow_);
+        for (const Ref<Component>& ref : startingNow_) {
+            Component* component = ref.Get();
+            if (component && component->enabledInWorld_ && !component->started_) {
+                component->started_ = true;
+                component->Start();
+            }
+        }
+        startingNow_.clear();
+    }
+}
+
+/* OWNERSHIP */
+
+void World::Adopt(std::unique_ptr<Entity> entity, Entity* parent) {
+    auto enter = [this](auto& self, Entity& e) -> void {
+        e.world_ = this;
+        for (const auto& child : e.children_) {
+            self(self, *child);
+        }
+    };
+    enter(enter, *entity);
+    entity->parent_ = parent;
+    if (parent) {
+        assert(parent->world_ == this);
+        parent->children_.push_back(std::move(entity));
+    } else {
+        roots_.push_back(std::move(entity));
+    }
+}
+
+std::unique_ptr<Entity> World::Release(Entity& entity) {
+    std::vector<std::unique_ptr<Entity>>& siblings = entity.parent_ ? entity.parent_->children_ : roots_;
+    const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& e) { return e.get() == &entity; });
+    assert(it != siblings.end());
+    std::unique_ptr<Entity> owned = std::move(*it);
+    siblings.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void World::DestroyDue() {
+    // Destroy callbacks may ask for more destroys; those due now happen in the same pass.
+    for (;;) {
+        const std::int64_t frame = time_.FrameCount();
+        destroyingNow_.clear();
+        std::erase_if(pendingDestroys_, [&](const PendingDestroy& pending) {
+            if (pending.frame > frame) {
+                return false;
+            }
+            destroyingNow_.push_back(pending.target);
+            return true;
+        });
+        if (destroyingNow_.empty()) {
+            return;
+        }
+        for (ObjectId id : destroyingNow_) {
+            Object* target = Object::Resolve(id);
+            if (auto* entity = dynamic_cast<Entity*>(target)) {
+                DestroyNow(*entity);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyNow(*component);
+            }
+        }
+    }
+}
+
+void World::DestroyNow(Entity& entity) {
+    // Deactivate the whole subtree as the scene sees it, then say goodbye, parents first.
+    std::vector<Entity*> subtree;
+    auto collect = [&](auto& self, Entity& e) -> void {
+        subtree.push_back(&e);
+        e.destroyRequested_ = true;
+        for (const auto& child : e.children_) {
+            self(self, *child);
+        }
+    };
+    collect(collect, entity);
+    for (Entity* e : subtree) {
+        e->activeInHierarchy_ = false;
+    }
+    for (Entity* e : subtree) {
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            SyncComponent(*e->components_[i]);
+        }
+    }
+    for (Entity* e : subtree) {
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            Component& component = *e->components_[i];
+            routines_.StopOwnedBy(component);
+            if (component.awoken_) {
+                component.OnDestroy();
+                component.OnDetach();
+            }
+        }
+    }
+    Release(entity);
+}
+
+void World::DestroyNow(Component& component) {
+    Entity& entity = *component.entity_;
+    const bool wasEnabled = component.enabled_;
+    component.enabled_ = false;
+    SyncComponent(component);
+    component.enabled_ = wasEnabled;
+    routines_.StopOwnedBy(component);
+    if (component.awoken_) {
+        component.OnDestroy();
+        component.OnDetach();
+    }
+    std::erase_if(entity.components_, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::DestroyAll() {
+    while (!roots_.empty()) {
+        DestroyNow(*roots_.back());
+    }
+}
+
+} // namespace sky::platform

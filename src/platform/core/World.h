@@ -1,0 +1,148 @@
+// World: one running scene and the services its components reach: time, routines, the event
+// bus, input, the random generator, stored settings and the frame systems (physics, animation,
+// rendering). It owns the scene's root entities and runs the frame in its fixed order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Entity.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/core/PhaseList.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/events/EventBus.h"
+#include "platform/input/Input.h"
+#include "platform/settings/Settings.h"
+
+namespace sky::platform {
+
+class ObjectRemap;
+
+class World {
+public:
+    // Starts with in-memory settings and the default seed; the game swaps in its file settings.
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /* SCENE */
+    Entity& CreateEntity(std::string name = "Entity");
+    // A copy of `original` (a template or a scene entity) with every component's described
+    // fields copied; references into the copied subtree point into the copy. The copy is named
+    // after the original with "(Clone)" appended and wakes at once if active.
+    Entity& Instantiate(const Entity& original, Transform* parent = nullptr);
+    Entity& Instantiate(const Entity& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+    // Gone at the end of this frame, or at the end of the first frame `delaySeconds` on.
+    void Destroy(Entity& entity, float delaySeconds = 0.0f);
+    void Destroy(Component& component, float delaySeconds = 0.0f);
+
+    [[nodiscard]] std::size_t GetRootCount() const { return roots_.size(); }
+    [[nodiscard]] Entity& GetRoot(std::size_t index) const { return *roots_[index]; }
+    // An entity by a path of names from a root ("Player/Hand"), or null.
+    [[nodiscard]] Entity* Find(std::string_view path) const;
+    // The first entity active in the hierarchy with this tag, or null.
+    [[nodiscard]] Entity* FindWithTag(std::string_view tag) const;
+
+    /* FRAME */
+    // One frame: input, fixed steps, Update, routines, animation, LateUpdate, rendering,
+    // end-of-frame routines and destroys. Game time moves exactly 1/60 s.
+    void Step();
+    void StepFrames(int frames);
+
+    /* SERVICES */
+    [[nodiscard]] const Time& GetTime() const { return time_; }
+    [[nodiscard]] Time& GetTime() { return time_; }
+    [[nodiscard]] FramePolicy& GetFramePolicy() { return framePolicy_; }
+    [[nodiscard]] RoutineScheduler& Routines() { return routines_; }
+    [[nodiscard]] EventBus& Events() { return events_; }
+    [[nodiscard]] Input& GetInput() { return input_; }
+    [[nodiscard]] Random& GetRandom() { return random_; }
+    [[nodiscard]] Settings& GetSettings() { return *settings_; }
+    void SetSettings(std::unique_ptr<Settings> settings);
+
+    /* SYSTEMS */
+    template <class T, class... Args> T& AddSystem(Args&&... args);
+    template <class T> [[nodiscard]] T* GetSystem() const;
+
+private:
+    friend class Component;
+    friend class Entity;
+
+    struct PendingDestroy {
+        ObjectId target;
+        std::int64_t frame;
+    };
+
+    /* LIFECYCLE */
+    // Brings the subtree's active-in-hierarchy flags and every component's state in line with
+    // the entity's own flag and its parent's, calling Awake, OnEnable and OnDisable as needed.
+    void RefreshActivation(Entity& entity);
+    void SyncComponent(Component& component);
+    void RunPendingStarts();
+    template <void (Component::*Hook)()> void RunPhase(PhaseList& phase);
+
+    /* CLONING */
+    struct CopiedComponent {
+        const Component* original;
+        Component* copy;
+    };
+    static std::unique_ptr<Entity> CopyStructure(const Entity& original, ObjectRemap& remap,
+                                                 std::vector<CopiedComponent>& components);
+    // A finished copy that belongs to no world yet.
+    static std::unique_ptr<Entity> Clone(const Entity& original);
+    // Adds the copy to the scene, placed (when given a pose) before it wakes.
+    Entity& Place(std::unique_ptr<Entity> copy, Transform* parent, const glm::vec3* position,
+                  const glm::quat* rotation);
+
+    /* OWNERSHIP */
+    void Adopt(std::unique_ptr<Entity> entity, Entity* parent);
+    std::unique_ptr<Entity> Release(Entity& entity);
+    void DestroyDue();
+    void DestroyNow(Entity& entity);
+    void DestroyNow(Component& component);
+    void DestroyAll();
+
+    // Services come first so that they outlive the entities during teardown.
+    Time time_;
+    FramePolicy framePolicy_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<Settings> settings_;
+    EventBus events_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<FrameSystem>> systems_;
+
+    PhaseList updatePhase_{0};
+    PhaseList fixedUpdatePhase_{1};
+    PhaseList lateUpdatePhase_{2};
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startingNow_;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<ObjectId> destroyingNow_;
+
+    std::vector<std::unique_ptr<Entity>> roots_;
+};
+
+template <class T, class... Args> T& World::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *system;
+    systems_.push_back(std::move(system));
+    return added;
+}
+
+template <class T> T* World::GetSystem() const {
+    for (const auto& system : systems_) {
+        if (T* match = dynamic_cast<T*>(system.get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace sky::platform
