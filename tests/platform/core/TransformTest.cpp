@@ -1,0 +1,84 @@
+// Poses through the hierarchy, and re-parenting with or without keeping the world pose.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "support/TestWorld.h"
+
+namespace sky::platform {
+namespace {
+
+using testing::TestWorld;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, 1e-4f)))
+        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
+        << ", " << expected.z << ")";
+}
+
+class Transforms : public TestWorld {
+protected:
+    Transforms() {
+        // Parent at (10, 0, 0), turned 90 degrees about y (its forward is world +x), scaled 2.
+        parent.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+        parent.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+        parent.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    }
+    Entity& parent = world.CreateEntity("Parent");
+    Entity& child = parent.CreateChild("Child");
+};
+
+TEST_F(Transforms, WorldPoseComposesThroughTheParent) {
+    Transform& t = child.GetTransform();
+    t.SetLocalPosition({0.0f, 0.0f, 1.0f});
+    ExpectNear(t.GetPosition(), {12.0f, 0.0f, 0.0f});
+    ExpectNear(t.Forward(), {1.0f, 0.0f, 0.0f});
+    ExpectNear(t.GetLossyScale(), glm::vec3(2.0f));
+
+    t.SetPosition({10.0f, 4.0f, 0.0f});
+    ExpectNear(t.GetLocalPosition(), {0.0f, 2.0f, 0.0f});
+    ExpectNear(t.GetEulerAngles(), {0.0f, 90.0f, 0.0f});
+    ExpectNear(t.GetLocalEulerAngles(), {0.0f, 0.0f, 0.0f});
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+    Entity& loose = world.CreateEntity("Loose");
+    loose.GetTransform().SetPosition({10.0f, 0.0f, 4.0f});
+
+    loose.GetTransform().SetParent(&parent.GetTransform(), true);
+    ExpectNear(loose.GetTransform().GetPosition(), {10.0f, 0.0f, 4.0f});
+    ExpectNear(loose.GetTransform().GetLossyScale(), glm::vec3(1.0f));
+    ExpectNear(loose.GetTransform().Forward(), {0.0f, 0.0f, 1.0f});
+
+    loose.GetTransform().SetParent(nullptr, true);
+    EXPECT_EQ(loose.GetParent(), nullptr);
+    ExpectNear(loose.GetTransform().GetPosition(), {10.0f, 0.0f, 4.0f});
+
+    loose.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    loose.GetTransform().SetParent(&parent.GetTransform(), false);
+    ExpectNear(loose.GetTransform().GetLocalPosition(), {0.0f, 0.0f, 1.0f});
+    ExpectNear(loose.GetTransform().GetPosition(), {12.0f, 0.0f, 0.0f});
+}
+
+TEST_F(Transforms, MovingUnderAnInactiveParentDeactivatesInTheHierarchy) {
+    Entity& loose = world.CreateEntity("Loose");
+    parent.SetActive(false);
+    loose.GetTransform().SetParent(&parent.GetTransform());
+    EXPECT_TRUE(loose.IsActiveSelf());
+    EXPECT_FALSE(loose.IsActiveInHierarchy());
+    EXPECT_EQ(world.Find("Parent/Loose"), &loose);
+    EXPECT_EQ(world.GetRootCount(), 1u);
+}
+
+TEST_F(Transforms, LookAtTurnsForwardOntoTheTargetWithUpKeptUp) {
+    Transform& t = world.CreateEntity("Eye").GetTransform();
+    t.LookAt({0.0f, 0.0f, -5.0f});
+    ExpectNear(t.Forward(), {0.0f, 0.0f, -1.0f});
+    ExpectNear(t.Up(), {0.0f, 1.0f, 0.0f});
+    t.LookAt({0.0f, -5.0f, 5.0f});
+    // Looking down is a positive pitch.
+    ExpectNear(t.GetEulerAngles(), {45.0f, 0.0f, 0.0f});
+}
+
+} // namespace
+} // namespace sky::platform
