@@ -24,10 +24,13 @@ EventRecorder::~EventRecorder() {
 
 void EventRecorder::OnEvent(const GameEvent& event) {
     gameEvents_.push_back(event);
-    sequence_.push_back(event.EventValue.empty() ? event.EventName : event.EventName + ":" + event.EventValue);
+    sequence_.push_back(event.EventValue.empty() ? event.EventName
+                                                 : event.EventName + ":" + event.EventValue);
 }
 
-void EventRecorder::OnEvent(const LevelEvent&) { sequence_.push_back("LevelStart"); }
+void EventRecorder::OnEvent(const LevelEvent&) {
+    sequence_.push_back("LevelStart");
+}
 
 void EventRecorder::OnEvent(const CameraEvent& event) {
     static constexpr const char* kinds[] = {"SetTargetCharacter", "StartFollowing", "StopFollowing"};
@@ -67,7 +70,9 @@ TestWorld::TestWorld() {
     world.GetInput().SetBackend(&input);
 }
 
-TestWorld::~TestWorld() { world.GetInput().SetBackend(nullptr); }
+TestWorld::~TestWorld() {
+    world.GetInput().SetBackend(nullptr);
+}
 
 void TestWorld::StepSeconds(double seconds) {
     StepFrames(static_cast<int>(std::lround(seconds * Time::FramesPerSecond)));

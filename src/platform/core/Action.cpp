@@ -22,7 +22,9 @@ void Action::Describe(TypeInfo<Action>& t) {
     t.Field("argument", &Action::argument);
 }
 
-void ActionList::Describe(TypeInfo<ActionList>& t) { t.Field("actions", &ActionList::actions); }
+void ActionList::Describe(TypeInfo<ActionList>& t) {
+    t.Field("actions", &ActionList::actions);
+}
 
 void ActionList::Invoke() const {
     // An action may destroy or change the list's owner: walk a fixed count.
@@ -43,7 +45,8 @@ bool ArgumentFits(const Operation& operation, const ActionArgument& argument, st
     }
     Log::Error("ACTIONS: [" + std::string(owner) + "] " + operation.name + " takes " +
                std::string(EnumNames<ArgumentKind>::values[static_cast<int>(operation.argument)].name) +
-               ", given " + std::string(EnumNames<ArgumentKind>::values[static_cast<int>(argument.kind)].name));
+               ", given " +
+               std::string(EnumNames<ArgumentKind>::values[static_cast<int>(argument.kind)].name));
     return false;
 }
 
@@ -66,8 +69,8 @@ bool InvokeOperation(Object& target, std::string_view operation, const ActionArg
     }
     const Operation* found = component->GetType().FindOperation(operation);
     if (found == nullptr) {
-        Log::Error("ACTIONS: [" + component->GetName() + "] " + component->GetType().Name() + " has no operation " +
-                   std::string(operation));
+        Log::Error("ACTIONS: [" + component->GetName() + "] " + component->GetType().Name() +
+                   " has no operation " + std::string(operation));
         return false;
     }
     if (!ArgumentFits(*found, argument, component->GetName())) {

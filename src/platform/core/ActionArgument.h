@@ -16,7 +16,7 @@ template <class E> struct EnumNames;
 enum class ArgumentKind : std::uint8_t { None, Bool, Int, Float, String, Object };
 
 template <> struct EnumNames<ArgumentKind> {
-    static constexpr EnumValue values[] = {{"None", 0}, {"Bool", 1},   {"Int", 2},
+    static constexpr EnumValue values[] = {{"None", 0},  {"Bool", 1},   {"Int", 2},
                                            {"Float", 3}, {"String", 4}, {"Object", 5}};
 };
 

@@ -12,7 +12,9 @@ World& Component::GetWorld() const {
     return *entity_->GetWorld();
 }
 
-EventBus& Component::Bus() const { return GetWorld().Events(); }
+EventBus& Component::Bus() const {
+    return GetWorld().Events();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {

@@ -43,10 +43,13 @@ public:
     template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
         return entity_->GetComponentInChildren<T>(includeInactive);
     }
-    template <class T> [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         return entity_->GetComponentsInChildren<T>(includeInactive);
     }
-    template <class T> [[nodiscard]] T* GetComponentInParent() const { return entity_->GetComponentInParent<T>(); }
+    template <class T> [[nodiscard]] T* GetComponentInParent() const {
+        return entity_->GetComponentInParent<T>();
+    }
 
     /* ROUTINES */
     // Runs the routine's body now up to its first wait. A component whose entity is inactive

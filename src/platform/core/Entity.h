@@ -55,7 +55,7 @@ public:
     Entity& CreateChild(std::string name);
     // The world this entity lives in; null in a template.
     [[nodiscard]] World* GetWorld() const { return world_; }
-    // Whether Destroy has been asked for it or an ancestor; it is still there until then.
+    // Whether it or an ancestor goes at the end of this frame; it is still there until then.
     [[nodiscard]] bool IsDestroyRequested() const;
 
     /* COMPONENTS */
@@ -68,7 +68,8 @@ public:
     template <class T> [[nodiscard]] T* GetComponent() const;
     // Own components first, then the subtree depth first.
     template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> [[nodiscard]] T* GetComponentInParent() const;
 
 private:

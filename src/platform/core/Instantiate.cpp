@@ -52,7 +52,8 @@ Entity& World::Instantiate(const Entity& original, Transform* parent) {
     return Place(Clone(original), parent, nullptr, nullptr);
 }
 
-Entity& World::Instantiate(const Entity& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+Entity& World::Instantiate(const Entity& original, glm::vec3 position, glm::quat rotation,
+                           Transform* parent) {
     return Place(Clone(original), parent, &position, &rotation);
 }
 

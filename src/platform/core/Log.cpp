@@ -23,10 +23,18 @@ LogSink* currentSink = &standardError;
 
 namespace Log {
 
-void Write(LogLevel level, std::string_view text) { currentSink->Write(level, text); }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Write(LogLevel level, std::string_view text) {
+    currentSink->Write(level, text);
+}
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 LogSink* SetSink(LogSink* sink) {
     LogSink* previous = currentSink;
@@ -38,9 +46,13 @@ LogSink* SetSink(LogSink* sink) {
 
 LogCapture::LogCapture() : previous_(Log::SetSink(this)) {}
 
-LogCapture::~LogCapture() { Log::SetSink(previous_); }
+LogCapture::~LogCapture() {
+    Log::SetSink(previous_);
+}
 
-void LogCapture::Write(LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
+void LogCapture::Write(LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+}
 
 int LogCapture::Count(LogLevel level) const {
     return static_cast<int>(

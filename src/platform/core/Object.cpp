@@ -42,6 +42,8 @@ Object::~Object() {
     --liveCount;
 }
 
-std::size_t Object::LiveCount() { return liveCount; }
+std::size_t Object::LiveCount() {
+    return liveCount;
+}
 
 } // namespace sky::platform

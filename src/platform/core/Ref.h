@@ -19,8 +19,7 @@ public:
 
     // A reference to a derived type converts to one to its base.
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The target if it still exists, else null.
     [[nodiscard]] T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }

@@ -46,7 +46,8 @@ void RoutineScheduler::AfterRun(std::size_t index) {
         return;
     }
     const WaitRequest wait = entry.handle.promise().wait;
-    assert(wait.kind != WaitKind::None && "routines wait only through Seconds, NextFrame, EndOfFrame, FixedStep");
+    assert(wait.kind != WaitKind::None &&
+           "routines wait only through Seconds, NextFrame, EndOfFrame, FixedStep");
     switch (wait.kind) {
     case WaitKind::Seconds:
         entry.kind = WaitKind::NextFrame;
@@ -144,8 +145,8 @@ void RoutineScheduler::CompactIfIdle() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) { return bool(entry.handle); }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const Entry& entry) { return bool(entry.handle); }));
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {

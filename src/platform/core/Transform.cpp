@@ -92,9 +92,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     }
 }
 
-std::size_t Transform::GetChildCount() const { return entity_->GetChildCount(); }
+std::size_t Transform::GetChildCount() const {
+    return entity_->GetChildCount();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return entity_->GetChild(index).GetTransform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+    return entity_->GetChild(index).GetTransform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     Entity* found = entity_->Find(path);

@@ -6,22 +6,27 @@
 
 namespace sky::platform {
 
-void* Field::In(Component& component) const { return address(static_cast<void*>(&component)); }
+void* Field::In(Component& component) const {
+    return address(static_cast<void*>(&component));
+}
 
 const void* Field::In(const Component& component) const {
     return address(static_cast<void*>(const_cast<Component*>(&component)));
 }
 
-std::unique_ptr<Component> TypeDescriptor::Create() const { return create_ ? create_() : nullptr; }
+std::unique_ptr<Component> TypeDescriptor::Create() const {
+    return create_ ? create_() : nullptr;
+}
 
 const Field* TypeDescriptor::FindField(std::string_view name) const {
-    const auto it = std::find_if(fields_.begin(), fields_.end(), [name](const Field& f) { return f.name == name; });
+    const auto it =
+        std::find_if(fields_.begin(), fields_.end(), [name](const Field& f) { return f.name == name; });
     return it == fields_.end() ? nullptr : &*it;
 }
 
 const Operation* TypeDescriptor::FindOperation(std::string_view name) const {
-    const auto it =
-        std::find_if(operations_.begin(), operations_.end(), [name](const Operation& o) { return o.name == name; });
+    const auto it = std::find_if(operations_.begin(), operations_.end(),
+                                 [name](const Operation& o) { return o.name == name; });
     return it == operations_.end() ? nullptr : &*it;
 }
 
@@ -32,8 +37,8 @@ const EnumValue* FieldType::FindEnumerator(std::string_view enumeratorName) cons
 }
 
 const EnumValue* FieldType::FindEnumerator(int value) const {
-    const auto it =
-        std::find_if(enumerators.begin(), enumerators.end(), [value](const EnumValue& e) { return e.value == value; });
+    const auto it = std::find_if(enumerators.begin(), enumerators.end(),
+                                 [value](const EnumValue& e) { return e.value == value; });
     return it == enumerators.end() ? nullptr : &*it;
 }
 

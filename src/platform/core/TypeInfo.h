@@ -39,21 +39,19 @@ template <class E> struct EnumNames;
 template <class T> class TypeInfo;
 
 template <class T>
-concept Described = requires(TypeInfo<T>& info) { T::Describe(info); };
+concept Described = requires(TypeInfo<T>& info) {
+    T::Describe(info);
+};
 
 template <class T> const FieldType& FieldTypeOf();
 
 namespace detail {
 
 template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {
-    using Element = T;
-};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
 
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 inline FieldType NamedType(FieldKind kind, std::string name) {
     FieldType type;
@@ -110,7 +108,9 @@ template <class T> FieldType MakeFieldType() {
         } else {
             static_assert(std::is_base_of_v<Component, Target>, "references point at objects");
             type.referenceKind = ReferenceKind::Component;
-            type.referencedComponent = []() -> const TypeDescriptor& { return TypeInfo<Target>::Descriptor(); };
+            type.referencedComponent = []() -> const TypeDescriptor& {
+                return TypeInfo<Target>::Descriptor();
+            };
         }
         type.readId = [](const void* v) { return static_cast<const T*>(v)->GetId(); };
         type.resolve = [](const void* v) -> Object* { return static_cast<const T*>(v)->Get(); };
@@ -137,7 +137,8 @@ template <class T> FieldType MakeFieldType() {
         type.at = [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
         return type;
     } else {
-        static_assert(Described<T>, "a field's type must be a value, Ref, std::vector, enum or described record");
+        static_assert(Described<T>,
+                      "a field's type must be a value, Ref, std::vector, enum or described record");
         FieldType type = NamedType(FieldKind::Record, ShortTypeName(typeid(T).name()));
         type.record = []() -> const TypeDescriptor& { return TypeInfo<T>::Descriptor(); };
         return type;
@@ -158,9 +159,8 @@ public:
     static const TypeDescriptor& Descriptor();
 
     template <class M> TypeInfo& Field(std::string name, M T::*member) {
-        target_.fields_.push_back({std::move(name), &FieldTypeOf<M>(), [member](void* self) -> void* {
-                                       return &(Self(self)->*member);
-                                   }});
+        target_.fields_.push_back({std::move(name), &FieldTypeOf<M>(),
+                                   [member](void* self) -> void* { return &(Self(self)->*member); }});
         return *this;
     }
 
@@ -187,28 +187,28 @@ public:
                           "operations take nothing, a bool, an int, a float, a text or an object pointer");
             kind = ArgumentKind::Object;
         }
-        target_.operations_.push_back({std::move(name), kind, [function](Component& self, const ActionArgument& a) {
-                                           T* object = Self(&self);
-                                           if constexpr (std::is_same_v<Arg, bool>) {
-                                               (object->*function)(a.boolValue);
-                                           } else if constexpr (std::is_same_v<Arg, int>) {
-                                               (object->*function)(a.intValue);
-                                           } else if constexpr (std::is_same_v<Arg, float>) {
-                                               (object->*function)(a.floatValue);
-                                           } else if constexpr (std::is_same_v<Arg, std::string> ||
-                                                                std::is_same_v<Arg, std::string_view>) {
-                                               (object->*function)(a.stringValue);
-                                           } else {
-                                               (object->*function)(dynamic_cast<Arg>(a.objectValue.Get()));
-                                           }
-                                       }});
+        target_.operations_.push_back(
+            {std::move(name), kind, [function](Component& self, const ActionArgument& a) {
+                 T* object = Self(&self);
+                 if constexpr (std::is_same_v<Arg, bool>) {
+                     (object->*function)(a.boolValue);
+                 } else if constexpr (std::is_same_v<Arg, int>) {
+                     (object->*function)(a.intValue);
+                 } else if constexpr (std::is_same_v<Arg, float>) {
+                     (object->*function)(a.floatValue);
+                 } else if constexpr (std::is_same_v<Arg, std::string> ||
+                                      std::is_same_v<Arg, std::string_view>) {
+                     (object->*function)(a.stringValue);
+                 } else {
+                     (object->*function)(dynamic_cast<Arg>(a.objectValue.Get()));
+                 }
+             }});
         return *this;
     }
 
     // Takes over the fields and operations a base class describes.
     template <class Base>
-        requires std::derived_from<T, Base>
-    TypeInfo& Inherit() {
+    requires std::derived_from<T, Base> TypeInfo& Inherit() {
         TypeInfo<Base> base(target_);
         Base::Describe(base);
         return *this;

@@ -10,7 +10,9 @@ namespace sky::platform {
 
 World::World() : settings_(std::make_unique<MemorySettings>()), routines_(time_) {}
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 void World::SetSettings(std::unique_ptr<Settings> settings) {
     assert(settings);
@@ -175,34 +177,29 @@ void World::SyncComponent(Component& component) {
     const bool shouldRun = entity.activeInHierarchy_ && component.enabled_;
     if (shouldRun && !component.enabledInWorld_) {
         component.enabledInWorld_ = true;
-        const std::uint8_t hooks = component.type_->Hooks();
-        if (hooks & HookUpdate) {
-            updatePhase_.Add(component);
-        }
-        if (hooks & HookFixedUpdate) {
-            fixedUpdatePhase_.Add(component);
-        }
-        if (hooks & HookLateUpdate) {
-            lateUpdatePhase_.Add(component);
-        }
+        ForEachPhaseOf(component, [&](PhaseList& phase) { phase.Add(component); });
         if (!component.started_) {
             pendingStarts_.emplace_back(component);
         }
         component.OnEnable();
     } else if (!shouldRun && component.enabledInWorld_) {
         component.enabledInWorld_ = false;
-        const std::uint8_t hooks = component.type_->Hooks();
-        if (hooks & HookUpdate) {
-            updatePhase_.Remove(component);
-        }
-        if (hooks & HookFixedUpdate) {
-            fixedUpdatePhase_.Remove(component);
-        }
-        if (hooks & HookLateUpdate) {
-            lateUpdatePhase_.Remove(component);
-        }
+        ForEachPhaseOf(component, [&](PhaseList& phase) { phase.Remove(component); });
         component.OnDisable();
         component.UnsubscribeAll();
+    }
+}
+
+template <class Apply> void World::ForEachPhaseOf(const Component& component, Apply&& apply) {
+    const std::uint8_t hooks = component.type_->Hooks();
+    if (hooks & HookUpdate) {
+        apply(updatePhase_);
+    }
+    if (hooks & HookFixedUpdate) {
+        apply(fixedUpdatePhase_);
+    }
+    if (hooks & HookLateUpdate) {
+        apply(lateUpdatePhase_);
     }
 }
 
@@ -242,7 +239,8 @@ void World::Adopt(std::unique_ptr<Entity> entity, Entity* parent) {
 
 std::unique_ptr<Entity> World::Release(Entity& entity) {
     std::vector<std::unique_ptr<Entity>>& siblings = entity.parent_ ? entity.parent_->children_ : roots_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& e) { return e.get() == &entity; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& e) { return e.get() == &entity; });
     assert(it != siblings.end());
     std::unique_ptr<Entity> owned = std::move(*it);
     siblings.erase(it);

@@ -37,7 +37,8 @@ public:
     // fields copied; references into the copied subtree point into the copy. The copy is named
     // after the original with "(Clone)" appended and wakes at once if active.
     Entity& Instantiate(const Entity& original, Transform* parent = nullptr);
-    Entity& Instantiate(const Entity& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+    Entity& Instantiate(const Entity& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
     // Gone at the end of this frame, or at the end of the first frame `delaySeconds` on.
     void Destroy(Entity& entity, float delaySeconds = 0.0f);
     void Destroy(Component& component, float delaySeconds = 0.0f);
@@ -84,6 +85,8 @@ private:
     // the entity's own flag and its parent's, calling Awake, OnEnable and OnDisable as needed.
     void RefreshActivation(Entity& entity);
     void SyncComponent(Component& component);
+    // The per-frame lists a component's type takes part in.
+    template <class Apply> void ForEachPhaseOf(const Component& component, Apply&& apply);
     void RunPendingStarts();
     template <void (Component::*Hook)()> void RunPhase(PhaseList& phase);
 

@@ -9,9 +9,7 @@
 namespace sky::platform {
 
 enum class Mode { Teleport = 0, Run = 1 };
-template <> struct EnumNames<Mode> {
-    static constexpr EnumValue values[] = {{"Teleport", 0}, {"Run", 1}};
-};
+template <> struct EnumNames<Mode> { static constexpr EnumValue values[] = {{"Teleport", 0}, {"Run", 1}}; };
 
 namespace {
 
@@ -128,14 +126,16 @@ TEST_F(Cloning, CloningTwiceGivesIndependentCopiesAndLeavesTheTemplateAlone) {
 TEST_F(Cloning, InspectionNamesEveryFieldWithItsValue) {
     Entity& clone = world.Instantiate(*prefab);
     const std::string text = DescribeFields(*clone.GetComponent<Rig>());
-    EXPECT_EQ(text, "speed: 7.5\n"
-                    "mode: Run\n"
-                    "label: \"thrower\"\n"
-                    "hand: Thrower(Clone)/Hand:Transform\n"
-                    "target: Thrower(Clone)/Dummy:Target\n"
-                    "outside: Castle\n"
-                    "parts: [Thrower(Clone)/Hand, Castle]\n"
-                    "route: [{mark: Thrower(Clone)/Hand:Transform, wait: 0.5}, {mark: Castle:Transform, wait: 1}]\n");
+    EXPECT_EQ(
+        text,
+        "speed: 7.5\n"
+        "mode: Run\n"
+        "label: \"thrower\"\n"
+        "hand: Thrower(Clone)/Hand:Transform\n"
+        "target: Thrower(Clone)/Dummy:Target\n"
+        "outside: Castle\n"
+        "parts: [Thrower(Clone)/Hand, Castle]\n"
+        "route: [{mark: Thrower(Clone)/Hand:Transform, wait: 0.5}, {mark: Castle:Transform, wait: 1}]\n");
 }
 
 TEST_F(Cloning, ReferenceFieldsRefuseObjectsOfTheWrongKind) {

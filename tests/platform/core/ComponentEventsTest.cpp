@@ -64,8 +64,9 @@ TEST_F(ComponentEvents, ARaiseFromAHandlerReachesEveryoneBeforeTheOuterDeliveryM
     world.CreateEntity("Manager").AddComponent<Relay>();
     world.CreateEntity("Last").AddComponent<Listener>();
     Raise(names::SectionStart);
-    EXPECT_EQ(heard, (std::vector<std::string>{"First SectionStart", "Manager SectionStart", "First BossScore",
-                                               "Manager BossScore", "Last BossScore", "Last SectionStart"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"First SectionStart", "Manager SectionStart", "First BossScore",
+                                        "Manager BossScore", "Last BossScore", "Last SectionStart"}));
     EXPECT_EQ(events.Sequence(), (std::vector<std::string>{"SectionStart", "BossScore"}));
 }
 

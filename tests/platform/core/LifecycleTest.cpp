@@ -108,7 +108,8 @@ TEST_F(Lifecycle, DisabledComponentStillAwakesButNeitherEnablesNorUpdates) {
 
     clone.GetComponent<Journaling>()->SetEnabled(true);
     world.Step();
-    EXPECT_EQ(Take(), (Lines{"D(Clone).OnEnable", "D(Clone).Start", "D(Clone).Update", "D(Clone).LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"D(Clone).OnEnable", "D(Clone).Start", "D(Clone).Update", "D(Clone).LateUpdate"}));
     clone.GetComponent<Journaling>()->SetEnabled(false);
     world.Step();
     EXPECT_EQ(Take(), (Lines{"D(Clone).OnDisable"}));
@@ -117,7 +118,8 @@ TEST_F(Lifecycle, DisabledComponentStillAwakesButNeitherEnablesNorUpdates) {
 TEST_F(Lifecycle, OnlyTypesWithPerFrameWorkAreVisitedPerFrame) {
     EXPECT_EQ(TypeInfo<Passive>::Descriptor().Hooks(), HookNone);
     EXPECT_EQ(TypeInfo<Journaling>::Descriptor().Hooks(), HookUpdate | HookLateUpdate);
-    EXPECT_EQ(TypeInfo<JournalingWithPhysics>::Descriptor().Hooks(), HookUpdate | HookFixedUpdate | HookLateUpdate);
+    EXPECT_EQ(TypeInfo<JournalingWithPhysics>::Descriptor().Hooks(),
+              HookUpdate | HookFixedUpdate | HookLateUpdate);
 }
 
 TEST_F(Lifecycle, DestroyedEntityStaysUntilTheEndOfTheFrameThenItsRefsReadNull) {
@@ -136,8 +138,8 @@ TEST_F(Lifecycle, DestroyedEntityStaysUntilTheEndOfTheFrameThenItsRefsReadNull) 
     EXPECT_TRUE(child.IsDestroyRequested());
 
     world.Step();
-    EXPECT_EQ(Take(), (Lines{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable", "C.OnDisable",
-                             "P.OnDestroy", "C.OnDestroy"}));
+    EXPECT_EQ(Take(), (Lines{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable",
+                             "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(componentRef);

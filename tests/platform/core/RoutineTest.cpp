@@ -87,8 +87,13 @@ TEST_F(Routines, WaitsResumeOnExactFrames) {
         std::int64_t frame;
     };
     const Case cases[] = {
-        {"0.2 s", 0.2, 12}, {"1 s", 1.0, 60}, {"0.5 s", 0.5, 30}, {"one frame's time", 1.0 / 60.0, 1},
-        {"0 s still waits a frame", 0.0, 1}, {"less than a frame", 0.001, 1}, {"a little over 0.1 s", 0.101, 7},
+        {"0.2 s", 0.2, 12},
+        {"1 s", 1.0, 60},
+        {"0.5 s", 0.5, 30},
+        {"one frame's time", 1.0 / 60.0, 1},
+        {"0 s still waits a frame", 0.0, 1},
+        {"less than a frame", 0.001, 1},
+        {"a little over 0.1 s", 0.101, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
