@@ -91,6 +91,16 @@ void Entity::Attach(std::unique_ptr<Component> component, const TypeDescriptor& 
     }
 }
 
+std::unique_ptr<Entity> Entity::TakeOut(std::vector<std::unique_ptr<Entity>>& siblings, Entity& entity) {
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& e) { return e.get() == &entity; });
+    assert(it != siblings.end());
+    std::unique_ptr<Entity> owned = std::move(*it);
+    siblings.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
 void Entity::Reparent(Entity* parent) {
     if (parent == parent_) {
         return;
@@ -101,11 +111,7 @@ void Entity::Reparent(Entity* parent) {
     if (world_ == nullptr) {
         // Inside a template: plain tree surgery, nothing wakes.
         assert(parent && parent->world_ == nullptr && "a template entity stays in its template");
-        auto& siblings = parent_->children_;
-        const auto it =
-            std::find_if(siblings.begin(), siblings.end(), [this](const auto& e) { return e.get() == this; });
-        std::unique_ptr<Entity> owned = std::move(*it);
-        siblings.erase(it);
+        std::unique_ptr<Entity> owned = TakeOut(parent_->children_, *this);
         owned->parent_ = parent;
         parent->children_.push_back(std::move(owned));
         return;

@@ -81,6 +81,9 @@ private:
     void Attach(std::unique_ptr<Component> component, const TypeDescriptor& type);
     // Moves ownership under a new parent (null: the world's roots) and refreshes activation.
     void Reparent(Entity* parent);
+    // Takes `entity` out of `siblings` (its parent's children or the world's roots), which
+    // must hold it, and hands back its ownership; its parent link is cleared.
+    static std::unique_ptr<Entity> TakeOut(std::vector<std::unique_ptr<Entity>>& siblings, Entity& entity);
     // Visits matches depth first until `visit` returns false; returns false once stopped.
     template <class T, class Visit> bool ForEachInChildren(bool includeInactive, Visit&& visit) const;
 

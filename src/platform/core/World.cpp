@@ -68,17 +68,19 @@ Entity* World::FindWithTag(std::string_view tag) const {
 
 void World::Destroy(Entity& entity, float delaySeconds) {
     assert(entity.world_ == this);
-    const std::int64_t frame = delaySeconds > 0.0f ? time_.FrameAfter(delaySeconds) : time_.FrameCount();
     if (delaySeconds <= 0.0f) {
         entity.destroyRequested_ = true;
     }
-    pendingDestroys_.push_back({entity.GetId(), frame});
+    pendingDestroys_.push_back({entity.GetId(), DestroyFrame(delaySeconds)});
 }
 
 void World::Destroy(Component& component, float delaySeconds) {
     assert(component.entity_->world_ == this);
-    const std::int64_t frame = delaySeconds > 0.0f ? time_.FrameAfter(delaySeconds) : time_.FrameCount();
-    pendingDestroys_.push_back({component.GetId(), frame});
+    pendingDestroys_.push_back({component.GetId(), DestroyFrame(delaySeconds)});
+}
+
+std::int64_t World::DestroyFrame(float delaySeconds) const {
+    return delaySeconds > 0.0f ? time_.FrameAfter(delaySeconds) : time_.FrameCount();
 }
 
 /* FRAME */
@@ -133,12 +135,6 @@ void World::StepFrames(int frames) {
 
 void World::RefreshActivation(Entity& entity) {
     assert(entity.world_ == this);
-    const bool parentActive = entity.parent_ == nullptr || entity.parent_->activeInHierarchy_;
-    const bool active = entity.activeSelf_ && parentActive;
-    if (active == entity.activeInHierarchy_) {
-        return;
-    }
-
     // Flags first, for the whole subtree, so that a parent's OnEnable already sees its active
     // children as active; then the hooks, parents before children.
     std::vector<Entity*> changed;
@@ -154,6 +150,11 @@ void World::RefreshActivation(Entity& entity) {
         }
     };
     mark(mark, entity);
+    if (changed.empty()) {
+        return;
+    }
+    // As the walk left it: a hook below may flip it again, but this deactivation still happened.
+    const bool deactivated = !entity.activeInHierarchy_;
 
     for (Entity* e : changed) {
         // A hook may add components: take the count afresh each time.
@@ -161,7 +162,7 @@ void World::RefreshActivation(Entity& entity) {
             SyncComponent(*e->components_[i]);
         }
     }
-    if (!active) {
+    if (deactivated) {
         routines_.StopInactive();
     }
 }
@@ -238,14 +239,7 @@ void World::Adopt(std::unique_ptr<Entity> entity, Entity* parent) {
 }
 
 std::unique_ptr<Entity> World::Release(Entity& entity) {
-    std::vector<std::unique_ptr<Entity>>& siblings = entity.parent_ ? entity.parent_->children_ : roots_;
-    const auto it =
-        std::find_if(siblings.begin(), siblings.end(), [&](const auto& e) { return e.get() == &entity; });
-    assert(it != siblings.end());
-    std::unique_ptr<Entity> owned = std::move(*it);
-    siblings.erase(it);
-    owned->parent_ = nullptr;
-    return owned;
+    return Entity::TakeOut(entity.parent_ ? entity.parent_->children_ : roots_, entity);
 }
 
 void World::DestroyDue() {

@@ -107,6 +107,8 @@ private:
     void Adopt(std::unique_ptr<Entity> entity, Entity* parent);
     std::unique_ptr<Entity> Release(Entity& entity);
     void DestroyDue();
+    // The frame at whose end a destroy asked for now, with this delay, happens.
+    [[nodiscard]] std::int64_t DestroyFrame(float delaySeconds) const;
     void DestroyNow(Entity& entity);
     void DestroyNow(Component& component);
     void DestroyAll();
