@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ enum class FieldKind : std::uint8_t {
     Reference,
     Array,
     Record,
+    // A shared, immutable-by-convention piece of content (a material, an animator controller)
+    // held as std::shared_ptr<T> of a described record: clones and copies share it.
+    Asset,
 };
 
 // What a reference field may point at.
@@ -44,7 +48,7 @@ struct FieldType {
     // For messages and inspection: "int", "Ref<Transform>", "array of float".
     std::string name;
 
-    // Plain values (every kind but Reference, Array and Record): whole-value copy.
+    // Plain values (every kind but Reference, Array and Record) and assets: whole-value copy.
     void (*copy)(const void* from, void* to) = nullptr;
 
     // Enum.
@@ -69,6 +73,13 @@ struct FieldType {
     // Record: a plain struct described like a component (level design records and such).
     // Resolved on first use, so records may hold arrays of themselves.
     const TypeDescriptor& (*record)() = nullptr;
+
+    // Asset (std::shared_ptr of a described record, whose description is `record`). `copy`
+    // shares it. `readAsset` is the record or null; `makeAsset` a default-made one;
+    // `assignAsset` shares one made by `makeAsset` (or null).
+    const void* (*readAsset)(const void* value) = nullptr;
+    std::shared_ptr<void> (*makeAsset)() = nullptr;
+    void (*assignAsset)(void* value, std::shared_ptr<void> asset) = nullptr;
 
     [[nodiscard]] const EnumValue* FindEnumerator(std::string_view enumeratorName) const;
     [[nodiscard]] const EnumValue* FindEnumerator(int value) const;

@@ -80,6 +80,17 @@ std::string ObjectName(const Object* object) {
 
 } // namespace
 
+std::string FormatRecord(const TypeDescriptor& record, const void* value) {
+    std::string text = "{";
+    bool first = true;
+    for (const Field& field : record.Fields()) {
+        text += (first ? "" : ", ") + field.name + ": " +
+                FormatValue(*field.type, field.address(const_cast<void*>(value)));
+        first = false;
+    }
+    return text + "}";
+}
+
 std::string FormatValue(const FieldType& type, const void* value) {
     switch (type.kind) {
     case FieldKind::Bool:
@@ -117,15 +128,11 @@ std::string FormatValue(const FieldType& type, const void* value) {
         }
         return text + "]";
     }
-    case FieldKind::Record: {
-        std::string text = "{";
-        bool first = true;
-        for (const Field& field : type.record().Fields()) {
-            text += (first ? "" : ", ") + field.name + ": " +
-                    FormatValue(*field.type, field.address(const_cast<void*>(value)));
-            first = false;
-        }
-        return text + "}";
+    case FieldKind::Record:
+        return FormatRecord(type.record(), value);
+    case FieldKind::Asset: {
+        const void* asset = type.readAsset(value);
+        return asset ? type.name + FormatRecord(type.record(), asset) : "null";
     }
     }
     return "?";

@@ -14,6 +14,7 @@ namespace sky::platform {
 
 class Component;
 class Entity;
+class TypeDescriptor;
 
 // Which object of a copied subtree stands for which original.
 class ObjectRemap {
@@ -35,6 +36,7 @@ void CopyValue(const FieldType& type, const void* from, void* to, const ObjectRe
 void CopyDescribedFields(const Component& from, Component& to, const ObjectRemap& remap);
 
 [[nodiscard]] std::string FormatValue(const FieldType& type, const void* value);
+[[nodiscard]] std::string FormatRecord(const TypeDescriptor& record, const void* value);
 // One "name: value" line per described field.
 [[nodiscard]] std::string DescribeFields(const Component& component);
 

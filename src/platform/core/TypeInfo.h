@@ -11,6 +11,7 @@
 #pragma once
 
 #include <concepts>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,6 +50,9 @@ namespace detail {
 
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Element = T; };
 
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
@@ -127,6 +131,17 @@ template <class T> FieldType MakeFieldType() {
             return true;
         };
         return type;
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using Element = typename IsSharedPtr<T>::Element;
+        static_assert(Described<Element>, "an asset is a shared, described record");
+        FieldType type = PlainField<T>(FieldKind::Asset, ShortTypeName(typeid(Element).name()));
+        type.record = []() -> const TypeDescriptor& { return TypeInfo<Element>::Descriptor(); };
+        type.readAsset = [](const void* v) -> const void* { return static_cast<const T*>(v)->get(); };
+        type.makeAsset = []() -> std::shared_ptr<void> { return std::make_shared<Element>(); };
+        type.assignAsset = [](void* v, std::shared_ptr<void> asset) {
+            *static_cast<T*>(v) = std::static_pointer_cast<Element>(std::move(asset));
+        };
+        return type;
     } else if constexpr (IsVector<T>::value) {
         using Element = typename IsVector<T>::Element;
         const FieldType& element = FieldTypeOf<Element>();
@@ -138,7 +153,7 @@ template <class T> FieldType MakeFieldType() {
         return type;
     } else {
         static_assert(Described<T>,
-                      "a field's type must be a value, Ref, std::vector, enum or described record");
+                      "a field's type must be a value, Ref, std::vector, std::shared_ptr, enum or described record");
         FieldType type = NamedType(FieldKind::Record, ShortTypeName(typeid(T).name()));
         type.record = []() -> const TypeDescriptor& { return TypeInfo<T>::Descriptor(); };
         return type;

@@ -31,6 +31,12 @@ struct Waypoint {
     }
 };
 
+// Shared content, such as a material: every clone uses the same one.
+struct Palette {
+    Color tint;
+    static void Describe(TypeInfo<Palette>& t) { t.Field("tint", &Palette::tint); }
+};
+
 class Rig : public Component {
 public:
     // Settings: copied into every clone.
@@ -42,6 +48,7 @@ public:
     Ref<Entity> outside;
     std::vector<Ref<Entity>> parts;
     std::vector<Waypoint> route;
+    std::shared_ptr<Palette> palette;
     // Run-time state: not described, so every clone starts from the default.
     int throwsMade = 0;
 
@@ -54,6 +61,7 @@ public:
         t.Field("outside", &Rig::outside);
         t.Field("parts", &Rig::parts);
         t.Field("route", &Rig::route);
+        t.Field("palette", &Rig::palette);
     }
 };
 
@@ -72,6 +80,7 @@ protected:
         rig.outside = sceneEntity;
         rig.parts = {Ref<Entity>(hand), Ref<Entity>(sceneEntity)};
         rig.route = {{hand.GetTransform(), 0.5f}, {sceneEntity.GetTransform(), 1.0f}};
+        rig.palette = std::make_shared<Palette>(Palette{{1.0f, 0.0f, 0.0f, 1.0f}});
         rig.throwsMade = 9;
     }
 
@@ -96,6 +105,7 @@ TEST_F(Cloning, InternalReferencesPointIntoTheCloneAndOutsideOnesStay) {
     EXPECT_EQ(rig.route[0].mark.Get(), &cloneHand.GetTransform()) << "inside a record inside an array";
     EXPECT_EQ(rig.route[1].mark.Get(), &sceneEntity.GetTransform());
     EXPECT_FLOAT_EQ(rig.route[0].wait, 0.5f);
+    EXPECT_EQ(rig.palette, prefab->GetComponent<Rig>()->palette) << "assets are shared, not copied";
 }
 
 TEST_F(Cloning, SettingsAreCopiedRunTimeStateStartsFromDefaultsAndOnlyTheRootIsRenamed) {
@@ -135,7 +145,8 @@ TEST_F(Cloning, InspectionNamesEveryFieldWithItsValue) {
         "target: Thrower(Clone)/Dummy:Target\n"
         "outside: Castle\n"
         "parts: [Thrower(Clone)/Hand, Castle]\n"
-        "route: [{mark: Thrower(Clone)/Hand:Transform, wait: 0.5}, {mark: Castle:Transform, wait: 1}]\n");
+        "route: [{mark: Thrower(Clone)/Hand:Transform, wait: 0.5}, {mark: Castle:Transform, wait: 1}]\n"
+        "palette: Palette{tint: rgba(1, 0, 0, 1)}\n");
 }
 
 TEST_F(Cloning, ReferenceFieldsRefuseObjectsOfTheWrongKind) {
