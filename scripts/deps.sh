@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libglm-dev nlohmann-json3-dev
+    libglm-dev nlohmann-json3-dev libbullet-dev
+    clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
