@@ -15,6 +15,9 @@
 
 namespace sky::platform {
 
+class Collider;
+class Collider2D;
+class Collision;
 class Transform;
 class TypeDescriptor;
 class World;
@@ -79,6 +82,19 @@ public:
     virtual void OnDisable() {}
     // When destroyed, if it was ever awoken.
     virtual void OnDestroy() {}
+
+    /* CONTACTS — after the physics step that found them, to the components of both colliders'
+       entities and of the entities of the bodies they belong to. */
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    // Every physics step while the pair still overlaps, from the step after it entered.
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    // The flat shapes (melee areas) only ever meet each other.
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
 
 protected:
     Component() = default;
