@@ -26,6 +26,8 @@ enum class FieldKind : std::uint8_t {
     Vec4,
     Quat,
     Color,
+    // LayerMask: a set of layers, written in files as layer names.
+    LayerMask,
     Enum,
     Reference,
     Array,

@@ -113,6 +113,18 @@ std::string FormatValue(const FieldType& type, const void* value) {
         const float channels[] = {c.r, c.g, c.b, c.a};
         return "rgba" + Vector(channels, 4);
     }
+    case FieldKind::LayerMask: {
+        const std::uint32_t bits = static_cast<const LayerMask*>(value)->bits;
+        std::string text = "layers[";
+        bool first = true;
+        for (int layer = 0; layer < 32; ++layer) {
+            if ((bits >> layer) & 1u) {
+                text += (first ? "" : ", ") + std::to_string(layer);
+                first = false;
+            }
+        }
+        return text + "]";
+    }
     case FieldKind::Enum: {
         const int enumerator = type.readEnum(value);
         const EnumValue* named = type.FindEnumerator(enumerator);

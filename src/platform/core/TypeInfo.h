@@ -22,6 +22,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeDescriptor.h"
 
@@ -92,6 +93,8 @@ template <class T> FieldType MakeFieldType() {
         return PlainField<T>(FieldKind::Quat, "rotation");
     } else if constexpr (std::is_same_v<T, Color>) {
         return PlainField<T>(FieldKind::Color, "colour");
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        return PlainField<T>(FieldKind::LayerMask, "layer mask");
     } else if constexpr (std::is_enum_v<T>) {
         FieldType type = PlainField<T>(FieldKind::Enum, ShortTypeName(typeid(T).name()));
         for (const EnumValue& value : EnumNames<T>::values) {

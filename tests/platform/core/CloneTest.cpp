@@ -49,6 +49,7 @@ public:
     std::vector<Ref<Entity>> parts;
     std::vector<Waypoint> route;
     std::shared_ptr<Palette> palette;
+    LayerMask hits;
     // Run-time state: not described, so every clone starts from the default.
     int throwsMade = 0;
 
@@ -62,6 +63,7 @@ public:
         t.Field("parts", &Rig::parts);
         t.Field("route", &Rig::route);
         t.Field("palette", &Rig::palette);
+        t.Field("hits", &Rig::hits);
     }
 };
 
@@ -81,6 +83,7 @@ protected:
         rig.parts = {Ref<Entity>(hand), Ref<Entity>(sceneEntity)};
         rig.route = {{hand.GetTransform(), 0.5f}, {sceneEntity.GetTransform(), 1.0f}};
         rig.palette = std::make_shared<Palette>(Palette{{1.0f, 0.0f, 0.0f, 1.0f}});
+        rig.hits = LayerMask{(1u << 3) | (1u << 8)};
         rig.throwsMade = 9;
     }
 
@@ -146,7 +149,8 @@ TEST_F(Cloning, InspectionNamesEveryFieldWithItsValue) {
         "outside: Castle\n"
         "parts: [Thrower(Clone)/Hand, Castle]\n"
         "route: [{mark: Thrower(Clone)/Hand:Transform, wait: 0.5}, {mark: Castle:Transform, wait: 1}]\n"
-        "palette: Palette{tint: rgba(1, 0, 0, 1)}\n");
+        "palette: Palette{tint: rgba(1, 0, 0, 1)}\n"
+        "hits: layers[3, 8]\n");
 }
 
 TEST_F(Cloning, ReferenceFieldsRefuseObjectsOfTheWrongKind) {
