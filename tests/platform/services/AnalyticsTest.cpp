@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -116,6 +115,21 @@ protected:
         return lines;
     }
 
+    // "2025-06-01T12:00:00Z": every '9' of the pattern a digit, every other character itself.
+    static bool IsUtcTime(const std::string& text) {
+        const std::string pattern = "9999-99-99T99:99:99Z";
+        if (text.size() != pattern.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool digit = text[i] >= '0' && text[i] <= '9';
+            if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     fs::path dataDir_;
     std::optional<std::string> previousDataDir_;
 };
@@ -139,9 +153,8 @@ TEST_F(AnalyticsFile, TheFileSinkAppendsOneJsonObjectPerLineInTheDataDirectory) 
     EXPECT_EQ(lines[1]["won"], true);
     EXPECT_FLOAT_EQ(lines[1]["score"].get<float>(), 0.1f);
     EXPECT_EQ(lines[2]["level"], 4);
-    const std::regex utc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
     for (const nlohmann::json& line : lines) {
-        EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), utc)) << line.dump();
+        EXPECT_TRUE(IsUtcTime(line["time"].get<std::string>())) << line.dump();
     }
     // The score is written as the float it was, not its double widening.
     std::ifstream raw(path);
