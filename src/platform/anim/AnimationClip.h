@@ -61,7 +61,9 @@ struct AnimationClip {
     float length = 0.0f;
     // A looping clip starts over at its end and fires its events again on every pass.
     bool loop = false;
+    // In any order; those at the same time fire in the order listed.
     std::vector<AnimationEvent> events;
+    // Optional; at most one per entity is meaningful.
     std::vector<TransformTrack> tracks;
 
     static void Describe(TypeInfo<AnimationClip>& t);

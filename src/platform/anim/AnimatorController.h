@@ -38,6 +38,7 @@ template <> struct EnumNames<AnimatorConditionMode> {
 struct AnimatorParameter {
     // The name the game hashes with Animator::StringToHash ("throw", "pulling").
     std::string name;
+    // Trigger (consumed by the transition it fires) or bool (holds its value).
     AnimatorParameterType type = AnimatorParameterType::Trigger;
     // A bool's value before anything sets it.
     bool defaultBool = false;
@@ -48,6 +49,7 @@ struct AnimatorParameter {
 struct AnimatorCondition {
     // A parameter declared by the controller.
     std::string parameter;
+    // If (set / true) or IfNot (false); triggers take If only.
     AnimatorConditionMode mode = AnimatorConditionMode::If;
 
     static void Describe(TypeInfo<AnimatorCondition>& t);
@@ -75,6 +77,7 @@ struct AnimatorTransition {
 struct AnimatorState {
     // Unique within the controller; Play(name) and the transitions use it.
     std::string name;
+    // What the state plays; a clip of length 0 plays nothing.
     AnimationClip clip;
     // Playback rate of the clip; usually 1.
     float speed = 1.0f;
@@ -88,7 +91,9 @@ class AnimatorController {
 public:
     // For messages and inspection.
     std::string name;
+    // Every trigger and bool the game sets and the transitions test.
     std::vector<AnimatorParameter> parameters;
+    // Names unique; the first is the default unless `defaultState` names another.
     std::vector<AnimatorState> states;
     // The state an animator starts in; empty for the first state.
     std::string defaultState;
