@@ -104,9 +104,7 @@ void World::Step() {
         time_.inFixedStep_ = true;
         RunPendingStarts();
         RunPhase<&Component::FixedUpdate>(fixedUpdatePhase_);
-        for (const auto& system : systems_) {
-            system->PhysicsStep(fixedStep);
-        }
+        ForEachSystem(&FrameSystem::PhysicsStep, fixedStep);
         routines_.ResumeFixedStep();
         time_.inFixedStep_ = false;
     }
@@ -114,15 +112,22 @@ void World::Step() {
     RunPendingStarts();
     RunPhase<&Component::Update>(updatePhase_);
     routines_.ResumeFrame();
-    for (const auto& system : systems_) {
-        system->Animate(time_.DeltaTime());
-    }
+    ForEachSystem(&FrameSystem::Animate, time_.DeltaTime());
     RunPhase<&Component::LateUpdate>(lateUpdatePhase_);
-    for (const auto& system : systems_) {
-        system->Render();
-    }
+    ForEachSystem(&FrameSystem::Render);
     routines_.ResumeEndOfFrame();
     DestroyDue();
+}
+
+// By index and over the count at the start: a system may be added from inside another's
+// callback (the first animator enabled by a trigger contact) and must not break the walk; it
+// takes part from the next phase on.
+template <class... Args>
+void World::ForEachSystem(void (FrameSystem::*phase)(Args...), Args... args) {
+    const std::size_t count = systems_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        (systems_[i].get()->*phase)(args...);
+    }
 }
 
 void World::StepFrames(int frames) {

@@ -88,6 +88,7 @@ private:
     // The per-frame lists a component's type takes part in.
     template <class Apply> void ForEachPhaseOf(const Component& component, Apply&& apply);
     void RunPendingStarts();
+    template <class... Args> void ForEachSystem(void (FrameSystem::*phase)(Args...), Args... args);
     template <void (Component::*Hook)()> void RunPhase(PhaseList& phase);
 
     /* CLONING */
