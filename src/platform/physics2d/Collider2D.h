@@ -1,7 +1,6 @@
-// Collider2D: the base of the flat shapes (BoxCollider2D, CircleCollider2D) that the 2D overlap
-// layer tests in the world's x–y plane, placed by the entity's world transform (z is ignored).
-// A collider belongs to the nearest Rigidbody2D on its entity or above it; without one it is
-// static. Depends on the core's Component and Transform, and on Shape2D.
+// Collider2D: the base of the flat shapes the 2D overlap layer tests in the world's x–y plane,
+// placed by the entity's world transform (z ignored) and owned by the nearest Rigidbody2D at or
+// above its entity, else static. Depends on the core's Component and Transform, and on Shape2D.
 #pragma once
 
 #include <cstdint>

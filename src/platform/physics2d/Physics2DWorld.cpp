@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
@@ -15,6 +16,11 @@ namespace {
 // Room for a busy scene's worth of shapes and pairs before any buffer has to grow.
 constexpr std::size_t ReservedColliders = 64;
 constexpr std::size_t ReservedPairs = 128;
+
+bool IsFinite(const Bounds2D& bounds) {
+    return std::isfinite(bounds.min.x) && std::isfinite(bounds.min.y) && std::isfinite(bounds.max.x) &&
+           std::isfinite(bounds.max.y);
+}
 
 } // namespace
 
@@ -144,10 +150,11 @@ void Physics2DWorld::UpdateSleep(float seconds) {
 void Physics2DWorld::FindTouchingPairs() {
     touching_.clear();
 
-    // Sweep along x: only shapes whose x ranges meet can overlap.
+    // Sweep along x: only shapes whose x ranges meet can overlap. A shape placed at a non-number
+    // (a broken transform) overlaps nothing, and would upset the sort.
     sweepOrder_.clear();
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        if (proxies_[i].inWorld) {
+        if (proxies_[i].inWorld && IsFinite(proxies_[i].shape.bounds)) {
             sweepOrder_.push_back(i);
         }
     }

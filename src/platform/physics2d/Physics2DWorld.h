@@ -1,8 +1,6 @@
-// Physics2DWorld: the 2D overlap layer of one scene, a frame system. In every physics step it
-// places each 2D collider in the x–y plane, finds the pairs that overlap and delivers
-// OnTriggerEnter2D / OnTriggerStay2D / OnTriggerExit2D. There is no solver: the flat shapes are
-// only ever triggers. Components reach it with Physics2D(GetWorld()). Depends on the core's
-// World and FrameSystem, Collider2D, Rigidbody2D and Shape2D.
+// Physics2DWorld: a scene's 2D overlap layer, a frame system that finds overlapping flat shapes
+// each physics step and delivers the 2D trigger callbacks; no solver. Components reach it with
+// Physics2D(GetWorld()). Depends on the core's World, Collider2D, Rigidbody2D and Shape2D.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +27,9 @@ class World;
 //   does, Exit in the step it stops. Each goes to the components (active and enabled) of the
 //   collider's entity and of its body's entity, with the other collider; then the same for the
 //   other side.
-// - A collider that is switched off, deactivated, destroyed or whose body stops being simulated
-//   leaves: from then on its pairs report nothing, not even an Exit. Switched on again, it
-//   starts afresh with an Enter.
+// - A collider that is switched off, deactivated or destroyed, or whose body is switched off or
+//   stops being simulated, leaves: from then on its pairs report nothing, not even an Exit.
+//   Back again, it starts afresh with an Enter.
 // - A pair with no awake body on either side is left as it was and reports nothing.
 // Destroying or deactivating anything inside a callback is safe; a collider taken out by an
 // earlier callback of the step hears and causes nothing more in that step.

@@ -39,6 +39,7 @@ struct Shape2D {
     float radius = 0.0f;
     Bounds2D bounds;
 
+    // Exact: the same transform gives the same bits, so this tells whether a collider moved.
     friend bool operator==(const Shape2D&, const Shape2D&) = default;
 };
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Physics2DFixture.h"
 
 namespace sky::platform {
@@ -182,6 +184,21 @@ TEST_F(ShapeOverlap, ANegativeSizeIsTakenAsItsSizeAndWarnedAboutOnce) {
     EXPECT_EQ(log.CountExactly(
                   "Physics2D: CircleCollider2D on 'Ball' has a negative radius; its absolute value is used"),
               1);
+}
+
+TEST_F(ShapeOverlap, AShapeAtABrokenPositionOverlapsNothingAndTheRestGoOn) {
+    Entity& area = Box("Area", {0.0f, 0.0f}, {4.0f, 4.0f}, true);
+    Body(area);
+    Listen(area);
+    const float broken = std::numeric_limits<float>::quiet_NaN();
+    // Enough of them that the sweep's sort is a real sort, not a short insertion.
+    for (int i = 0; i < 40; ++i) {
+        Circle("Lost", {0.0f, 0.0f}, 0.25f).GetTransform().SetPosition({broken, 0.1f * i, 0.0f});
+    }
+    Circle("Ball", {1.0f, 0.0f}, 0.25f);
+    Circle("Spot", {-1.0f, 0.0f}, 0.25f).GetTransform().SetLocalScale({1.0f, broken, 1.0f});
+    PhysicsSteps(1);
+    EXPECT_EQ(Take(), (Lines{"Area.Enter(Ball)"}));
 }
 
 } // namespace
