@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -18,10 +19,10 @@ public:
     // Room for `capacity` members before the first growth.
     explicit LiveList(std::size_t capacity) { items_.reserve(capacity); }
 
+    // Joining twice without leaving is a lifecycle bug, not something to tolerate.
     void Add(T& item) {
-        if (!Contains(item)) {
-            items_.emplace_back(item);
-        }
+        assert(!Contains(item) && "joined twice without leaving");
+        items_.emplace_back(item);
     }
     // Keeps the order of the others: backends draw in joining order, which makes frames
     // repeatable.

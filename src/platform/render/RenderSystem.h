@@ -3,7 +3,9 @@
 // them at the render step of each frame. Components reach it through RenderSystem::Of(world).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/FrameSystem.h"
 #include "platform/render/LiveList.h"
@@ -23,7 +25,7 @@ class World;
 class RenderSystem final : public FrameSystem {
 public:
     // The tag that marks the scene's main camera.
-    static constexpr const char* MainCameraTag = "MainCamera";
+    static constexpr std::string_view MainCameraTag = "MainCamera";
     // What a device reports when no backend has said: a mid-range phone, in megabytes.
     static constexpr int DefaultGraphicsMemorySize = 2048;
 
@@ -56,7 +58,7 @@ public:
     // Takes over the backend (null: draw nothing); the world's lifetime bounds it.
     void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
     [[nodiscard]] RenderBackend* GetBackend() const { return backend_.get(); }
-    [[nodiscard]] long long FramesRendered() const { return framesRendered_; }
+    [[nodiscard]] std::int64_t FramesRendered() const { return framesRendered_; }
 
     // The render step: the backend draws; without one, a resolution request is granted as
     // asked, as a display of any size would.
@@ -79,7 +81,7 @@ private:
     LiveList<LineRenderer> lines_{SmallCapacity};
     LiveList<ParticleSystem> particles_{SmallCapacity};
     std::unique_ptr<RenderBackend> backend_;
-    long long framesRendered_ = 0;
+    std::int64_t framesRendered_ = 0;
 };
 
 } // namespace sky::platform

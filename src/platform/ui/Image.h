@@ -40,6 +40,7 @@ public:
     static void Describe(TypeInfo<Image>& t);
 
 private:
+    // Setting "fillAmount", 0..1: share shown. Usually 1.
     float fillAmount_ = 1.0f;
 };
 

@@ -51,6 +51,7 @@ private:
     void Change(std::string text);
     void ShowText();
 
+    // Setting "text": what the field holds, within the character limit. Usually empty.
     std::string text_;
 };
 

@@ -38,6 +38,8 @@ public:
 private:
     void Refresh();
 
+    // Settings a scene sets ("minValue", "maxValue", "value"); kept private so every write
+    // goes through the clamp. Usually 0, 1 and 0.
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;
     float value_ = 0.0f;
