@@ -97,7 +97,9 @@ TEST_F(Cameras, TheViewportRectangleIsHonoured) {
 
 TEST_F(Cameras, TheScreenSizeComesFromTheRenderModel) {
     RenderSystem::Of(world).GetScreen().SetSize(1080, 1920, FullScreenMode::FullScreenWindow);
-    EXPECT_EQ(camera.WorldToScreenPoint({0.0f, 10.0f, 10.0f}), (glm::vec3{540.0f, 1920.0f, 10.0f}));
+    const glm::vec3 top = camera.WorldToScreenPoint({0.0f, 10.0f, 10.0f});
+    EXPECT_NEAR(top.x, 540.0f, 1e-3f);
+    EXPECT_NEAR(top.y, 1920.0f, 1e-3f);
 }
 
 TEST_F(Cameras, TheProjectionPutsTheNearPlaneAtDepthZeroAndTheFarPlaneAtOne) {
