@@ -82,7 +82,7 @@ struct TweenSlot {
     // Punch vector, or shake strength per axis (scale units, or degrees for rotations).
     glm::vec3 strength{0.0f};
     // Swings of a punch or points of a shake over the whole tween (from its vibrato).
-    int swings = 5;
+    int swings = 0;
     float elasticity = 1.0f;
     // Degrees a shake's direction may turn away from straight back, 0..180.
     float randomness = 90.0f;

@@ -54,6 +54,23 @@ void ResetSettings(TweenSlot& tween, TweenKind kind) {
     tween.scrambleChars.clear();
 }
 
+// Why a tween cannot go into a sequence, or null when it can.
+const char* AppendRefusal(const TweenSlot* tween) {
+    if (tween == nullptr) {
+        return "the tween has already ended; nothing appended";
+    }
+    if (tween->inSequence) {
+        return "the tween is already in a sequence; left there";
+    }
+    if (tween->started) {
+        return "the tween has already started; it plays on its own";
+    }
+    if (tween->loops == INFINITE_LOOPS) {
+        return "a tween that loops for ever has no end to append after; it plays on its own";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TweenSystem::UserCodeScope::~UserCodeScope() {
@@ -384,13 +401,7 @@ void TweenSystem::AppendTween(SequenceHandle sequenceHandle, TweenHandle tweenHa
         return;
     }
     TweenSlot* tween = Find(tweenHandle);
-    const char* refusal = tween == nullptr    ? "the tween has already ended; nothing appended"
-                          : tween->inSequence ? "the tween is already in a sequence; left there"
-                          : tween->started    ? "the tween has already started; it plays on its own"
-                          : tween->loops == INFINITE_LOOPS
-                              ? "a tween that loops for ever has no end to append "
-                                "after; it plays on its own"
-                              : nullptr;
+    const char* refusal = AppendRefusal(tween);
     if (refusal != nullptr) {
         Log::Error(std::string("TWEENS: Append: ") + refusal);
         return;

@@ -125,8 +125,9 @@ public:
     // Ends a sequence and what it still had to play. With `complete`, every tween left is put
     // at its end and every action left runs, in timeline order, then its completion action.
     void Kill(SequenceHandle sequence, bool complete = false);
-    // Kills every tween that animates `target` (or is owned by it), as Kill does; tweens their
-    // completion actions make meanwhile are left running. Returns how many it killed.
+    // Kills every tween that animates `target` (or is owned by it), as Kill does, tweens inside
+    // sequences included; tweens their completion actions make meanwhile are left running.
+    // Sequences owned by `target` are left to Kill(SequenceHandle). Returns how many it killed.
     int KillTweensOf(const Object& target, bool complete = false);
 
     /* FRAME */
