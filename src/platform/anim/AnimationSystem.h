@@ -17,6 +17,7 @@ class World;
 
 class AnimationSystem final : public FrameSystem {
 public:
+    [[nodiscard]] SystemOrder Order() const override { return SystemOrder::Animators; }
     // Animators reserved for up front; more still fit, at the cost of one reallocation.
     static constexpr std::size_t InitialCapacity = 256;
 

@@ -119,15 +119,29 @@ void World::Step() {
     DestroyDue();
 }
 
-// By index and over the count at the start: a system may be added from inside another's
-// callback (the first animator enabled by a trigger contact) and must not break the walk; it
-// takes part from the next phase on.
-template <class... Args>
-void World::ForEachSystem(void (FrameSystem::*phase)(Args...), Args... args) {
-    const std::size_t count = systems_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        (systems_[i].get()->*phase)(args...);
+// A system added from inside another's phase joins once the walk is over, in its place by
+// order, and takes part from the next phase on.
+template <class... Args> void World::ForEachSystem(void (FrameSystem::*phase)(Args...), Args... args) {
+    walkingSystems_ = true;
+    for (const auto& system : systems_) {
+        (system.get()->*phase)(args...);
     }
+    walkingSystems_ = false;
+    for (auto& arriving : systemsArriving_) {
+        InsertSystem(std::move(arriving));
+    }
+    systemsArriving_.clear();
+}
+
+void World::InsertSystem(std::unique_ptr<FrameSystem> system) {
+    if (walkingSystems_) {
+        systemsArriving_.push_back(std::move(system));
+        return;
+    }
+    const SystemOrder order = system->Order();
+    const auto place = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                        [](SystemOrder o, const auto& s) { return o < s->Order(); });
+    systems_.insert(place, std::move(system));
 }
 
 void World::StepFrames(int frames) {

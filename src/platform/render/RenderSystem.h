@@ -24,6 +24,7 @@ class World;
 
 class RenderSystem final : public FrameSystem {
 public:
+    [[nodiscard]] SystemOrder Order() const override { return SystemOrder::Drawing; }
     // The tag that marks the scene's main camera.
     static constexpr std::string_view MainCameraTag = "MainCamera";
     // What a device reports when no backend has said: a mid-range phone, in megabytes.

@@ -50,6 +50,7 @@ class World;
 //   warning rather than dropping a tween.
 class TweenSystem final : public FrameSystem {
 public:
+    [[nodiscard]] SystemOrder Order() const override { return SystemOrder::Tweens; }
     static constexpr int DEFAULT_TWEEN_CAPACITY = 500;
     static constexpr int DEFAULT_SEQUENCE_CAPACITY = 50;
 
