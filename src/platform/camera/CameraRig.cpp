@@ -59,6 +59,10 @@ void CameraRig::Leave(VirtualCamera& camera) {
     std::erase_if(cameras_, [id](const Member& member) { return member.camera.GetId() == id; });
 }
 
+VirtualCamera* CameraRig::GetLiveCamera() const {
+    return live_.Get();
+}
+
 VirtualCamera* CameraRig::PickWinner() const {
     VirtualCamera* winner = nullptr;
     std::uint64_t winnerActivation = 0;
@@ -81,6 +85,10 @@ VirtualCamera* CameraRig::PickWinner() const {
 
 void CameraRig::SetTargetCharacter(Component* character) {
     character_ = character;
+}
+
+Component* CameraRig::GetTargetCharacter() const {
+    return character_.Get();
 }
 
 void CameraRig::StartFollowing() {

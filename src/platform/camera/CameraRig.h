@@ -61,14 +61,14 @@ public:
     void Leave(VirtualCamera& camera);
     [[nodiscard]] std::size_t CameraCount() const { return cameras_.size(); }
     // The camera driving the main camera since the last render step, or null.
-    [[nodiscard]] VirtualCamera* GetLiveCamera() const { return live_.Get(); }
+    [[nodiscard]] VirtualCamera* GetLiveCamera() const;
     // A blend to the live camera is still under way.
     [[nodiscard]] bool IsBlending() const { return blending_; }
 
     /* FOLLOWING — what the camera events do; callable directly too */
     // The character whose entity the follow cameras track; null forgets it.
     void SetTargetCharacter(Component* character);
-    [[nodiscard]] Component* GetTargetCharacter() const { return character_.Get(); }
+    [[nodiscard]] Component* GetTargetCharacter() const;
     // Follow cameras track the character from the next render step on.
     void StartFollowing();
     // Follow cameras stop where they are.
