@@ -171,6 +171,7 @@ void CameraRig::Render() {
     }
     if (winner != nullptr) {
         Apply(*main, DrivenPose(*winner), true);
+        hasDriven_ = true;
     } else {
         Apply(*main, current, false);
     }
@@ -224,7 +225,6 @@ void CameraRig::BeginBlend(VirtualCamera* winner, const CameraPose& current) {
     }
     // NaN and negative blend times cut as well.
     blending_ = hasDriven_ && winner->blendTime > 0.0f;
-    hasDriven_ = true;
     blendFrom_ = current;
     blendStartFrame_ = world_.GetTime().FrameCount();
     blendSeconds_ = winner->blendTime;

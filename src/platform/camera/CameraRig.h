@@ -108,6 +108,7 @@ private:
     std::uint64_t activations_ = 0;
 
     Ref<VirtualCamera> live_;
+    // The main camera has been put on a virtual camera at least once.
     bool hasDriven_ = false;
     bool blending_ = false;
     CameraPose blendFrom_;

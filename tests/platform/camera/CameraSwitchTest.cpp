@@ -239,6 +239,12 @@ TEST_F(CameraSwitching, VirtualCamerasWithoutAMainCameraDriveNothingAndSaySoOnce
     main = &late.AddComponent<Camera>();
     StepFrames(1);
     EXPECT_EQ(MainPosition(), glm::vec3(0.0f, 5.0f, -10.0f));
+
+    // From then on switches blend as usual.
+    AddVirtualCamera("Close", 20, {1.0f, 1.0f, 1.0f});
+    StepFrames(1);
+    EXPECT_TRUE(Rig().IsBlending());
+    EXPECT_EQ(MainPosition(), glm::vec3(0.0f, 5.0f, -10.0f));
 }
 
 TEST_F(CameraSwitching, ScenesFindVirtualCamerasByNameWithTheirSettings) {
