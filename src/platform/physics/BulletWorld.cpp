@@ -947,15 +947,15 @@ std::optional<RaycastHit> BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direc
             if (!RayResultCallback::needsCollision(proxy)) {
                 return false;
             }
+            // Layers are checked per collider, as they are now rather than as the last step saw them.
             const ObjectInfo info = Info(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return !info.placeholder && (!info.trigger || triggers == QueryTriggers::Collide) &&
-                   (info.layers & mask.bits) != 0;
+            return !info.placeholder && (!info.trigger || triggers == QueryTriggers::Collide);
         }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
             const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
             const Collider* collider = ColliderOf(*result.m_collisionObject, child);
-            if (collider == nullptr || !mask.Contains(collider->state_->layer) ||
+            if (collider == nullptr || !mask.Contains(LayerOf(*collider)) ||
                 (collider->isTrigger_ && triggers == QueryTriggers::Ignore)) {
                 return m_closestHitFraction;
             }
@@ -993,7 +993,7 @@ int BulletWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Ref<Col
         std::size_t found = 0;
 
         void Offer(Collider& collider, const btTransform& pose) {
-            if (found < results.size() && mask.Contains(collider.state_->layer) &&
+            if (found < results.size() && mask.Contains(LayerOf(collider)) &&
                 (!collider.isTrigger_ || triggers == QueryTriggers::Collide) &&
                 OverlapsSphere(collider.state_->builtShape, ToPose(pose), center, radius)) {
                 results[found++] = &collider;
@@ -1007,7 +1007,7 @@ int BulletWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Ref<Col
             const auto& object = *static_cast<const btCollisionObject*>(
                 static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
             const ObjectInfo info = Info(object);
-            if (info.placeholder || (info.layers & mask.bits) == 0) {
+            if (info.placeholder) {
                 return;
             }
             if (static_cast<Role>(object.getUserIndex()) == Role::BodySolids) {

@@ -115,7 +115,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
         Sweep sweep(from, to);
         sweep.self = state.object.get();
         sweep.world = &world;
-        sweep.layer = state.layer;
+        sweep.layer = GetEntity().GetLayer();
         world.Dynamics().convexSweepTest(&capsule, btTransform(turn, from), btTransform(turn, to), sweep,
                                          0.0f);
         if (!sweep.hasHit()) {

@@ -1,7 +1,8 @@
 // CharacterController: a capsule standing upright on its entity that game code walks around with
-// Move. It stops at solid colliders and slides along them rather than passing through; it has no
-// gravity or forces of its own. Triggers notice it as they notice a body, and dynamic bodies it
-// walks into are pushed aside. Depends on the physics world (PhysicsWorld.h) for its sweeps.
+// Move. It stops at solid colliders (bodies included) and slides along them rather than passing
+// through; it has no gravity or forces of its own. Triggers notice it as they notice a body, and a
+// dynamic body that runs into it meets a solid wall. Depends on the physics world (PhysicsWorld.h)
+// for its sweeps.
 #pragma once
 
 #include <cstdint>
