@@ -363,12 +363,13 @@ void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
         object.forceActivationState(DISABLE_DEACTIVATION);
         object.setWorldTransform(pose);
     } else if (owner) {
-        // A trigger riding on a body: kept awake so that it notices static colliders too.
+        // A trigger riding on a body: awake while its body moves, so that it notices static
+        // colliders too, and asleep with it (its contacts then stand as they were).
         state.role = Role::Sensor;
         state.inBody = EntityPoseOf(*owner).inverse() * pose;
         object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        object.forceActivationState(DISABLE_DEACTIVATION);
+        object.forceActivationState(ACTIVE_TAG);
         object.setWorldTransform(EntityPoseOf(*owner) * state.inBody);
         owner->state_->triggers.push_back(&collider);
     } else {
@@ -384,6 +385,13 @@ void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
     }
     object.setUserIndex(static_cast<int>(state.role));
     dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (state.role == Role::StaticCollider) {
+        // Sleeping things around a new static collider would never notice it otherwise.
+        btVector3 min;
+        btVector3 max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        WakeBodiesIn(min, max);
+    }
 }
 
 void BulletWorld::Detach(Collider& collider) {
@@ -437,7 +445,7 @@ void BulletWorld::AddBody(RigidBody& body) {
     rigid.setAngularVelocity(btVector3(0, 0, 0));
     rigid.clearForces();
     rigid.setCollisionFlags(body.isKinematic_ ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
-    rigid.forceActivationState(body.isKinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rigid.forceActivationState(ACTIVE_TAG);
     rigid.setDeactivationTime(0.0f);
     body.ApplyDamping();
     body.ApplyConstraints();
@@ -505,6 +513,7 @@ void BulletWorld::RefreshPairs(btCollisionObject& object) {
     if (btRigidBody* rigid = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(rigid);
         dynamics_->addRigidBody(rigid, group, mask);
+        Wake(*rigid);
     } else {
         dynamics_->removeCollisionObject(&object);
         dynamics_->addCollisionObject(&object, group, mask);
@@ -524,9 +533,9 @@ void BulletWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
         void Process(const btDbvtNode* leaf) override {
             auto* object =
                 static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-            if (btRigidBody* rigid = btRigidBody::upcast(object);
-                rigid && !rigid->isStaticOrKinematicObject()) {
-                rigid->activate(true);
+            const auto role = static_cast<Role>(object->getUserIndex());
+            if (role == Role::BodySolids || role == Role::Sensor) {
+                Wake(*object);
             }
         }
     } waker;
@@ -534,6 +543,28 @@ void BulletWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
     const btDbvtVolume volume = btDbvtVolume::FromMM(min - margin, max + margin);
     for (btDbvt& tree : broadphase_->m_sets) {
         tree.collideTVNoStackAlloc(tree.m_root, volume, treeStack_, waker);
+    }
+}
+
+void BulletWorld::Wake(btCollisionObject& object) {
+    // Forced: Bullet leaves kinematic and static-flagged objects alone otherwise.
+    object.activate(true);
+}
+
+void BulletWorld::SettleActivation(RigidBody& body) {
+    BodyState& state = *body.state_;
+    btRigidBody& rigid = *state.body;
+    // Nothing moves a kinematic body but game code: after a whole step without a move it sleeps,
+    // and pairs in which both sides sleep cost nothing (their contacts stand as they were).
+    if (body.isKinematic_ && !state.moved && rigid.getActivationState() != ISLAND_SLEEPING) {
+        rigid.forceActivationState(ISLAND_SLEEPING);
+    }
+    const int sensors = rigid.getActivationState() == ISLAND_SLEEPING ? ISLAND_SLEEPING : ACTIVE_TAG;
+    for (Collider* trigger : state.triggers) {
+        btCollisionObject& sensor = *trigger->state_->object;
+        if (sensor.getActivationState() != sensors) {
+            sensor.forceActivationState(sensors);
+        }
     }
 }
 
@@ -614,11 +645,15 @@ void BulletWorld::AddToDynamics(RigidBody& body) {
     dynamics_->addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Adding a body resets its gravity when it is not told to keep its own.
     body.ApplyGravity();
+    // NOTE: Bullet puts a kinematic body (mass 0) to sleep as it is added; awake, it looks at its
+    // new pairs in the next step before it may sleep again.
+    Wake(rigid);
 }
 
 void BulletWorld::PlaceSensor(Collider& collider, const btTransform& entityPose) {
     ColliderState& state = *collider.state_;
     state.object->setWorldTransform(entityPose * state.inBody);
+    Wake(*state.object);
     if (state.object->getBroadphaseHandle()) {
         dynamics_->updateSingleAabb(state.object.get());
     }
@@ -704,7 +739,8 @@ void BulletWorld::SyncCollider(Collider& collider) {
         object.getCollisionShape()->getAabb(object.getWorldTransform(), oldMin, oldMax);
         object.setWorldTransform(ToBullet(collider.GetWorldPose()));
         dynamics_->updateSingleAabb(&object);
-        if (state.role == Role::StaticCollider && !collider.isTrigger_) {
+        if (state.role == Role::StaticCollider) {
+            // What rested on it, and what it reaches now, look again.
             WakeBodiesIn(oldMin, oldMax);
             btVector3 newMin;
             btVector3 newMax;
@@ -779,6 +815,7 @@ void BulletWorld::SyncBody(RigidBody& body) {
     if (body.isKinematic_) {
         // The step turns the distance to the new pose into velocity, so it pushes what it meets.
         rigid.setWorldTransform(entityPose * state.entityToBody);
+        Wake(rigid);
         state.moved = true;
         state.movedByRequest = requested;
         dynamics_->updateSingleAabb(&rigid);
@@ -797,9 +834,7 @@ void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
     const btTransform pose = ToBullet(entityPose);
     // Both the pose and the one it came from, so a kinematic body gains no velocity by jumping.
     rigid.setCenterOfMassTransform(pose * state.entityToBody);
-    if (!body.isKinematic_) {
-        rigid.activate(true);
-    }
+    Wake(rigid);
     Transform& transform = body.GetTransform();
     transform.SetPosition(entityPose.position);
     transform.SetRotation(entityPose.rotation);
@@ -848,6 +883,11 @@ void BulletWorld::WritePosesBack() {
             PlaceSensor(*trigger, entityPose);
         }
     }
+    for (RigidBody* body : bodies_) {
+        if (body) {
+            SettleActivation(*body);
+        }
+    }
 }
 
 void BulletWorld::GatherContacts() {
@@ -865,6 +905,7 @@ void BulletWorld::GatherContacts() {
             continue;
         }
         const glm::vec3 relativeVelocity = RelativeVelocity(a, b);
+        const Collider* lastTrigger[2] = {nullptr, nullptr};
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (point.getDistance() > TouchDistance) {
@@ -876,11 +917,19 @@ void BulletWorld::GatherContacts() {
                 !LayersCollide(first->state_->layer, second->state_->layer)) {
                 continue;
             }
+            // A trigger pair needs one touch, not one per point.
+            const bool trigger = first->isTrigger_ || second->isTrigger_;
+            if (trigger && lastTrigger[0] == first && lastTrigger[1] == second) {
+                continue;
+            }
+            if (trigger) {
+                lastTrigger[0] = first;
+                lastTrigger[1] = second;
+            }
             const ContactPoint contact{
                 ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
                 ToGlm(point.m_normalWorldOnB), point.getDistance()};
-            contacts_.AddTouch(*first, *second, first->isTrigger_ || second->isTrigger_, contact,
-                               relativeVelocity);
+            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity);
         }
     }
     contacts_.EndStep();

@@ -178,6 +178,9 @@ private:
 
     /* BODIES */
     void AddToDynamics(RigidBody& body);
+    static void Wake(btCollisionObject& object);
+    // After a step: kinematic bodies left alone go to sleep; sensors sleep and wake with their body.
+    void SettleActivation(RigidBody& body);
     [[nodiscard]] btTransform EntityPoseOf(const RigidBody& body) const;
 
     /* STEP PHASES */

@@ -93,12 +93,11 @@ void RigidBody::SetKinematic(bool kinematic) {
     body.clearForces();
     if (kinematic) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.forceActivationState(ACTIVE_TAG);
-        body.setDeactivationTime(0.0f);
     }
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
     state_->movedByRequest = false;
     state_->world->RebuildBody(*this);
 }
@@ -328,6 +327,9 @@ void RigidBody::Sleep() {
 void RigidBody::WakeUp() {
     if (InPhysics()) {
         state_->body->activate(true);
+        for (Collider* trigger : state_->triggers) {
+            trigger->state_->object->activate(true);
+        }
     }
 }
 

@@ -58,6 +58,39 @@ TEST_F(Contacts, TriggerHearsEnterOnceStayEveryStepBetweenAndExitOnceOnBothSides
     EXPECT_NEAR(stepsBetween, 29, 2);
 }
 
+TEST_F(Contacts, RestingKinematicBodiesSleepYetNoticeWhatComesToThem) {
+    // A stuck weapon: kinematic, a solid tip inside a trigger.
+    Entity& stuck = Thing("Stuck", Kind::Kinematic, false, {0.0f, 0.0f, 0.0f});
+    auto& reach = stuck.AddComponent<SphereCollider>();
+    reach.SetRadius(1.0f);
+    reach.SetTrigger(true);
+    RigidBody& body = *stuck.GetComponent<RigidBody>();
+    StepPhysics(3);
+    ASSERT_TRUE(body.IsSleeping()) << "left alone, it costs nothing";
+
+    // A body flying in, a zone moved onto it, and a collider made around it are all noticed.
+    RigidBody& ball = Body<SphereCollider>("Ball", {-3.0f, 0.0f, 0.0f});
+    ball.SetUseGravity(false);
+    ball.GetEntity().GetComponent<SphereCollider>()->SetRadius(0.2f);
+    ball.SetVelocity({5.0f, 0.0f, 0.0f});
+    StepSeconds(0.5);
+    EXPECT_EQ(LogOf(stuck).Count("TriggerEnter:Ball"), 1);
+    ball.GetEntity().SetActive(false);
+
+    Entity& zone = Thing("Zone", Kind::Static, true, {0.0f, 0.0f, 30.0f});
+    StepPhysics(3);
+    zone.GetTransform().SetPosition({0.0f, 0.0f, 0.5f});
+    StepPhysics(2);
+    // Both of the weapon's colliders are inside: one entry for each.
+    EXPECT_EQ(LogOf(stuck).Count("TriggerEnter:Zone"), 2);
+    EXPECT_EQ(LogOf(zone).Count("TriggerEnter:Stuck"), 2);
+
+    StepPhysics(3);
+    Entity& crate = Thing("Crate", Kind::Static, false, {0.0f, 0.5f, 0.0f});
+    StepPhysics(2);
+    EXPECT_EQ(LogOf(crate).Count("TriggerEnter:Stuck"), 1);
+}
+
 TEST_F(Contacts, KinematicBodyWithATriggerReportsEnteringAStaticCollider) {
     Entity& wall = Thing("Wall", Kind::Static, false, {0.0f, 0.0f, 0.0f});
     Entity& probe = Thing("Probe", Kind::Kinematic, true, {-3.0f, 0.0f, 0.0f});
