@@ -68,7 +68,8 @@ private:
     std::unique_ptr<bullet::BulletWorld> bullet_;
 };
 
-// The physics world of `world`, made with the default settings on first use.
+// The physics world of `world`, made with the default settings on first use. A world that needs
+// other settings adds it first: world.AddSystem<PhysicsWorld>(settings).
 [[nodiscard]] PhysicsWorld& Physics(World& world);
 
 } // namespace sky::platform

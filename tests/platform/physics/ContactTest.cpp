@@ -259,28 +259,52 @@ TEST_F(Contacts, DestroyingAnEntityFromInsideItsOwnCallbackIsSafe) {
         << "a destroyed collider reports nothing more";
 }
 
-TEST_F(Contacts, DeactivatingTheOtherSideInsideACallbackSilencesIt) {
+TEST_F(Contacts, DeactivatingOthersInsideACallbackSilencesThemAtOnce) {
     Entity& zone = Thing("Zone", Kind::Static, true, {0.0f, 0.0f, 0.0f});
     Entity& ball = Thing("Ball", Kind::Kinematic, false, {0.25f, 0.0f, 0.0f});
     Entity& cube = Thing("Cube", Kind::Kinematic, false, {-0.25f, 0.0f, 0.0f});
-    // The zone's first entry deactivates both visitors and destroys the zone itself.
-    int zoneEntries = 0;
-    LogOf(zone).react = [&](std::string_view kind, Collider&) {
-        if (kind == "TriggerEnter") {
-            ++zoneEntries;
+    // Whoever hears first (the order follows object ids) deactivates everyone and destroys the zone.
+    int heard = 0;
+    for (Entity* entity : {&zone, &ball, &cube}) {
+        LogOf(*entity).react = [&](std::string_view, Collider&) {
+            ++heard;
             ball.SetActive(false);
             cube.SetActive(false);
+            zone.SetActive(false);
             world.Destroy(zone);
-        }
-    };
+        };
+    }
     StepSeconds(0.5);
+    EXPECT_EQ(heard, 1) << "four callbacks were due in that step; the first silenced the rest";
     EXPECT_EQ(world.Find("Zone"), nullptr);
-    EXPECT_EQ(zoneEntries, 1) << "the second visitor had left before its turn";
-    EXPECT_TRUE(LogOf(ball).lines.empty());
-    EXPECT_TRUE(LogOf(cube).lines.empty());
     ball.SetActive(true);
+    cube.SetActive(true);
     StepPhysics(2);
-    EXPECT_TRUE(LogOf(ball).lines.empty()) << "the zone is gone";
+    EXPECT_EQ(heard, 1) << "the zone is gone";
+}
+
+TEST_F(Contacts, BodyThatDetectsNoCollisionsPassesThroughEverythingUntilSwitchedBack) {
+    Entity& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    Entity& zone = Thing("Zone", Kind::Static, true, {0.0f, 2.0f, 0.0f});
+    RigidBody& crate = Body<BoxCollider>("Crate", {0.0f, 4.0f, 0.0f});
+    crate.SetDetectCollisions(false);
+    StepSeconds(1.0);
+    EXPECT_LT(crate.GetPosition().y, -0.5f) << "through the floor";
+    EXPECT_TRUE(groundLog.lines.empty());
+    EXPECT_TRUE(LogOf(zone).lines.empty());
+    EXPECT_TRUE(physics
+                    .Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 100.0f, LayerMask::Everything(),
+                             QueryTriggers::Ignore)
+                    .has_value())
+        << "queries still see it";
+
+    crate.SetPosition({0.0f, 4.0f, 0.0f});
+    crate.SetDetectCollisions(true);
+    StepSeconds(2.0);
+    EXPECT_NEAR(crate.GetPosition().y, 0.5f, 0.01f);
+    EXPECT_EQ(groundLog.Changes(), (Lines{"CollisionEnter:Crate"}));
+    EXPECT_EQ(LogOf(zone).Changes(), (Lines{"TriggerEnter:Crate", "TriggerExit:Crate"}));
 }
 
 TEST_F(Contacts, IgnoredLayerPairsNeitherCollideNorTrigger) {

@@ -29,6 +29,42 @@ TEST_F(PhysicsTest, DroppedBodyComesToRestOnAStaticBoxAndFallsAsleep) {
     EXPECT_TRUE(crate.IsSleeping());
 }
 
+TEST_F(PhysicsTest, EachShapeRestsAtItsOwnHeight) {
+    Ground();
+    auto place = [&](const std::string& name, float x) -> Entity& {
+        Entity& entity = world.CreateEntity(name);
+        entity.GetTransform().SetPosition({x, 3.0f, 0.0f});
+        return entity;
+    };
+    Entity& box = place("Box", -6.0f);
+    box.AddComponent<BoxCollider>().SetSize({1.0f, 0.4f, 1.0f});
+    Entity& ball = place("Ball", -3.0f);
+    ball.AddComponent<SphereCollider>().SetRadius(0.3f);
+    Entity& standing = place("Standing", 0.0f);
+    standing.AddComponent<CapsuleCollider>().SetHeight(3.0f);
+    Entity& lying = place("Lying", 3.0f);
+    lying.AddComponent<CapsuleCollider>().SetAxis(CapsuleAxis::Z);
+    // Half again as big by scale, and off-centre: the body rests on the shape, not on the entity.
+    Entity& scaled = place("Scaled", 6.0f);
+    scaled.GetTransform().SetLocalScale(glm::vec3(1.5f));
+    scaled.AddComponent<SphereCollider>().SetCenter({0.0f, 1.0f, 0.0f});
+
+    struct Case {
+        Entity& entity;
+        float restingY;
+    };
+    const Case cases[] = {{box, 0.2f}, {ball, 0.3f}, {standing, 1.5f}, {lying, 0.5f}, {scaled, 0.75f - 1.5f}};
+    for (const Case& c : cases) {
+        RigidBody& body = c.entity.AddComponent<RigidBody>();
+        // Tipping over would change the height: only falling is tested.
+        body.SetConstraints(RigidBodyConstraints::FreezeRotation);
+    }
+    StepSeconds(3.0);
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.entity.GetTransform().GetPosition().y, c.restingY, 0.01f) << c.entity.GetName();
+    }
+}
+
 TEST_F(FloatingBody, EachForceModeChangesVelocityByItsOwnRule) {
     body.SetMass(2.0f);
     const glm::vec3 push{3.0f, 0.0f, -4.0f};
@@ -121,6 +157,12 @@ TEST_F(FloatingBody, MovePositionWaitsForTheStepAndTheLastRequestWins) {
     StepPhysics(1);
     EXPECT_TRUE(Near(body.GetPosition(), {1.0f, 2.0f, 3.0f}, 1e-5f));
     EXPECT_TRUE(Near(body.GetTransform().GetPosition(), {1.0f, 2.0f, 3.0f}, 1e-5f));
+
+    body.MoveRotation(QuatFromEuler({0.0f, 45.0f, 0.0f}));
+    body.MoveRotation(QuatFromEuler({0.0f, 90.0f, 0.0f}));
+    StepPhysics(1);
+    EXPECT_TRUE(Near(body.GetTransform().Forward(), {1.0f, 0.0f, 0.0f}, 1e-4f));
+    EXPECT_TRUE(Near(body.GetPosition(), {1.0f, 2.0f, 3.0f}, 1e-5f)) << "a turn alone keeps the position";
 }
 
 TEST_F(PhysicsTest, KinematicMovePositionPushesDynamicBodiesInTheWay) {
