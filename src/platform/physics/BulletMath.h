@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
 
 namespace sky::platform::bullet {
@@ -30,6 +31,11 @@ namespace sky::platform::bullet {
 }
 [[nodiscard]] inline Pose ToPose(const btTransform& transform) {
     return {ToGlm(transform.getOrigin()), glm::normalize(ToGlm(transform.getRotation()))};
+}
+
+// A transform's world position and rotation (its scale lives in the shapes' sizes).
+[[nodiscard]] inline btTransform WorldPose(const Transform& transform) {
+    return btTransform(ToBullet(transform.GetRotation()), ToBullet(transform.GetPosition()));
 }
 
 } // namespace sky::platform::bullet

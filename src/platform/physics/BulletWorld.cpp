@@ -1,3 +1,4 @@
+// Bullet's setup, the pair rules, and how bodies and colliders join, change and leave it.
 #include "platform/physics/BulletWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -5,12 +6,10 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cmath>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -18,42 +17,10 @@ namespace sky::platform::bullet {
 
 namespace {
 
-// A manifold point counts as touching at this separation or closer. Bullet also keeps points
-// that are a little apart (up to its breaking threshold); those are near misses, not contacts.
-constexpr btScalar TouchDistance = 0.0f;
-// Rays longer than this are cut to it: float positions lose their meaning beyond.
-constexpr float MaxRayLength = 1.0e6f;
 // Members and scratch reserved up front, so a level's worth of bodies never regrows them.
 constexpr std::size_t InitialMembers = 1024;
 // Room around a moved or removed solid in which resting bodies are woken, in units.
 constexpr btScalar WakeMargin = 0.05f;
-
-int LayerOf(const Collider& collider) {
-    return collider.GetEntity().GetLayer();
-}
-
-btTransform EntityPose(const Transform& transform) {
-    return btTransform(ToBullet(transform.GetRotation()), ToBullet(transform.GetPosition()));
-}
-
-int DepthOf(const Transform& transform) {
-    int depth = 0;
-    for (const Transform* t = transform.GetParent(); t; t = t->GetParent()) {
-        ++depth;
-    }
-    return depth;
-}
-
-// Whether `from` or an ancestor below `stopAt` changed since `stamp` (up to the root when
-// `stopAt` is not an ancestor).
-bool ChangedBelow(const Transform& from, const Transform& stopAt, std::uint64_t stamp) {
-    for (const Transform* t = &from; t && t != &stopAt; t = t->GetParent()) {
-        if (t->GetChangeStamp() > stamp) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape) {
     switch (shape.kind) {
@@ -274,6 +241,10 @@ Collider* BulletWorld::ColliderOf(const btCollisionObject& object, int childInde
 }
 
 /* MEMBERSHIP */
+
+int BulletWorld::LayerOf(const Collider& collider) {
+    return collider.GetEntity().GetLayer();
+}
 
 RigidBody* BulletWorld::FindOwner(const Collider& collider) {
     if (collider.IsCharacter()) {
@@ -551,27 +522,10 @@ void BulletWorld::Wake(btCollisionObject& object) {
     object.activate(true);
 }
 
-void BulletWorld::SettleActivation(RigidBody& body) {
-    BodyState& state = *body.state_;
-    btRigidBody& rigid = *state.body;
-    // Nothing moves a kinematic body but game code: after a whole step without a move it sleeps,
-    // and pairs in which both sides sleep cost nothing (their contacts stand as they were).
-    if (body.isKinematic_ && !state.moved && rigid.getActivationState() != ISLAND_SLEEPING) {
-        rigid.forceActivationState(ISLAND_SLEEPING);
-    }
-    const int sensors = rigid.getActivationState() == ISLAND_SLEEPING ? ISLAND_SLEEPING : ACTIVE_TAG;
-    for (Collider* trigger : state.triggers) {
-        btCollisionObject& sensor = *trigger->state_->object;
-        if (sensor.getActivationState() != sensors) {
-            sensor.forceActivationState(sensors);
-        }
-    }
-}
-
 /* BODIES */
 
 btTransform BulletWorld::EntityPoseOf(const RigidBody& body) const {
-    return EntityPose(body.GetTransform());
+    return WorldPose(body.GetTransform());
 }
 
 void BulletWorld::RebuildBody(RigidBody& body) {
@@ -659,175 +613,6 @@ void BulletWorld::PlaceSensor(Collider& collider, const btTransform& entityPose)
     }
 }
 
-void BulletWorld::SetGravity(glm::vec3 gravity) {
-    settings_.gravity = gravity;
-    dynamics_->setGravity(ToBullet(gravity));
-    for (RigidBody* body : bodies_) {
-        if (body) {
-            body->ApplyGravity();
-            body->state_->body->activate(true);
-        }
-    }
-}
-
-/* STEP */
-
-void BulletWorld::Step(float seconds) {
-    SyncFromTransforms();
-    dynamics_->stepSimulation(seconds, 1, seconds);
-    ++walking_;
-    WritePosesBack();
-    GatherContacts();
-    --walking_;
-    CompactLists();
-    contacts_.Deliver();
-}
-
-void BulletWorld::SyncFromTransforms() {
-    ++walking_;
-    // Counts taken first: a collider that changes owner neither joins nor leaves the lists.
-    const std::size_t colliderCount = colliders_.size();
-    for (std::size_t i = 0; i < colliderCount; ++i) {
-        if (Collider* collider = colliders_[i]) {
-            SyncCollider(*collider);
-        }
-    }
-    for (RigidBody* body : rebuildQueue_) {
-        if (body->state_->world == this && body->state_->needsRebuild) {
-            RebuildBody(*body);
-        }
-    }
-    rebuildQueue_.clear();
-    const std::size_t bodyCount = bodies_.size();
-    for (std::size_t i = 0; i < bodyCount; ++i) {
-        if (RigidBody* body = bodies_[i]) {
-            SyncBody(*body);
-        }
-    }
-    --walking_;
-    CompactLists();
-}
-
-void BulletWorld::SyncCollider(Collider& collider) {
-    ColliderState& state = *collider.state_;
-    const Transform& transform = collider.GetTransform();
-
-    // A new layer changes which pairs may exist.
-    if (const int layer = LayerOf(collider); layer != state.layer) {
-        state.layer = layer;
-        if (state.object) {
-            RefreshPairs(*state.object);
-        } else if (state.owner) {
-            RefreshPairs(*state.owner->state_->body);
-        }
-    }
-
-    if (state.owner == nullptr) {
-        // Static (or a character): follows its transform, wherever game code put it.
-        if (!transform.WorldPoseChangedSince(state.syncStamp)) {
-            return;
-        }
-        state.syncStamp = Transform::LatestChangeStamp();
-        if (FindOwner(collider) != nullptr || collider.GetWorldShape() != state.builtShape) {
-            // Moved under a body, or scaled: made again where it belongs now.
-            ColliderChanged(collider);
-            return;
-        }
-        btCollisionObject& object = *state.object;
-        btVector3 oldMin;
-        btVector3 oldMax;
-        object.getCollisionShape()->getAabb(object.getWorldTransform(), oldMin, oldMax);
-        object.setWorldTransform(ToBullet(collider.GetWorldPose()));
-        dynamics_->updateSingleAabb(&object);
-        if (state.role == Role::StaticCollider) {
-            // What rested on it, and what it reaches now, look again.
-            WakeBodiesIn(oldMin, oldMax);
-            btVector3 newMin;
-            btVector3 newMax;
-            object.getCollisionShape()->getAabb(object.getWorldTransform(), newMin, newMax);
-            WakeBodiesIn(newMin, newMax);
-        }
-        return;
-    }
-
-    // Part of a body: only a move between the collider and its body matters here; the body's
-    // own moves are the body's business.
-    RigidBody& owner = *state.owner;
-    if (&transform == &owner.GetTransform() ||
-        !ChangedBelow(transform, owner.GetTransform(), state.syncStamp)) {
-        return;
-    }
-    state.syncStamp = Transform::LatestChangeStamp();
-    if (FindOwner(collider) != &owner || collider.GetWorldShape() != state.builtShape) {
-        ColliderChanged(collider);
-        return;
-    }
-    const btTransform entityPose = EntityPoseOf(owner);
-    state.inBody = entityPose.inverse() * ToBullet(collider.GetWorldPose());
-    if (state.role == Role::Sensor) {
-        PlaceSensor(collider, entityPose);
-    } else if (!owner.state_->needsRebuild) {
-        owner.state_->needsRebuild = true;
-        rebuildQueue_.push_back(&owner);
-    }
-}
-
-void BulletWorld::SyncBody(RigidBody& body) {
-    BodyState& state = *body.state_;
-    btRigidBody& rigid = *state.body;
-    state.moved = false;
-    state.velocityBeforeStep = ToGlm(rigid.getLinearVelocity());
-    const Transform& transform = body.GetTransform();
-
-    const bool transformMoved = transform.WorldPoseChangedSince(state.syncStamp);
-    if (transformMoved) {
-        state.syncStamp = Transform::LatestChangeStamp();
-        // A new scale changes the sizes of its colliders.
-        bool resized = false;
-        for (const std::vector<Collider*>* members : {&state.solids, &state.triggers}) {
-            for (Collider* member : *members) {
-                if (member->GetWorldShape() != member->state_->builtShape) {
-                    resized = true;
-                }
-            }
-        }
-        if (resized) {
-            std::vector<Collider*> members = state.solids;
-            members.insert(members.end(), state.triggers.begin(), state.triggers.end());
-            for (Collider* member : members) {
-                ColliderChanged(*member);
-            }
-        }
-    }
-
-    const bool requested = state.movePosition.has_value() || state.moveRotation.has_value();
-    if (!requested && !transformMoved) {
-        return;
-    }
-    btTransform entityPose = EntityPoseOf(body);
-    if (requested) {
-        const Pose current = ToPose(rigid.getWorldTransform() * state.entityToBody.inverse());
-        entityPose = ToBullet(Pose{state.movePosition.value_or(current.position),
-                                   state.moveRotation.value_or(current.rotation)});
-        state.movePosition.reset();
-        state.moveRotation.reset();
-    }
-    if (body.isKinematic_) {
-        // The step turns the distance to the new pose into velocity, so it pushes what it meets.
-        rigid.setWorldTransform(entityPose * state.entityToBody);
-        Wake(rigid);
-        state.moved = true;
-        state.movedByRequest = requested;
-        dynamics_->updateSingleAabb(&rigid);
-        for (Collider* trigger : state.triggers) {
-            PlaceSensor(*trigger, entityPose);
-        }
-    } else {
-        // A dynamic body jumps there, keeping its velocity.
-        TeleportBody(body, ToPose(entityPose));
-    }
-}
-
 void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
     BodyState& state = *body.state_;
     btRigidBody& rigid = *state.body;
@@ -847,250 +632,15 @@ void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
     }
 }
 
-void BulletWorld::WritePosesBack() {
-    writeBack_.clear();
-    for (RigidBody* body : bodies_) {
-        if (body == nullptr) {
-            continue;
-        }
-        BodyState& state = *body->state_;
-        const bool simulated = !body->isKinematic_ && state.body->isActive();
-        if (simulated || state.movedByRequest) {
-            writeBack_.push_back({DepthOf(body->GetTransform()), state.slot, body});
-        } else if (state.moved) {
-            // A kinematic body that followed its transform: the transform is already there.
-            const btTransform entityPose = state.body->getWorldTransform() * state.entityToBody.inverse();
-            for (Collider* trigger : state.triggers) {
-                PlaceSensor(*trigger, entityPose);
-            }
-        }
-    }
-    // Parents first: a child's world pose is only right once its parent's is.
-    std::sort(writeBack_.begin(), writeBack_.end(), [](const WriteBack& x, const WriteBack& y) {
-        return x.depth != y.depth ? x.depth < y.depth : x.slot < y.slot;
-    });
-    for (const WriteBack& entry : writeBack_) {
-        BodyState& state = *entry.body->state_;
-        const btTransform entityPose = state.body->getWorldTransform() * state.entityToBody.inverse();
-        const Pose pose = ToPose(entityPose);
-        Transform& transform = entry.body->GetTransform();
-        transform.SetPosition(pose.position);
-        transform.SetRotation(pose.rotation);
-        state.syncStamp = Transform::LatestChangeStamp();
-        state.moved = true;
-        state.movedByRequest = false;
-        for (Collider* trigger : state.triggers) {
-            PlaceSensor(*trigger, entityPose);
-        }
-    }
+void BulletWorld::SetGravity(glm::vec3 gravity) {
+    settings_.gravity = gravity;
+    dynamics_->setGravity(ToBullet(gravity));
     for (RigidBody* body : bodies_) {
         if (body) {
-            SettleActivation(*body);
+            body->ApplyGravity();
+            body->state_->body->activate(true);
         }
     }
-}
-
-void BulletWorld::GatherContacts() {
-    contacts_.BeginStep();
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
-        const int points = manifold.getNumContacts();
-        if (points == 0) {
-            continue;
-        }
-        const btCollisionObject& a = *manifold.getBody0();
-        const btCollisionObject& b = *manifold.getBody1();
-        if (!MayTouch(a, b)) {
-            continue;
-        }
-        const glm::vec3 relativeVelocity = RelativeVelocity(a, b);
-        const Collider* lastTrigger[2] = {nullptr, nullptr};
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() > TouchDistance) {
-                continue;
-            }
-            const Collider* first = ColliderOf(a, point.m_index0);
-            const Collider* second = ColliderOf(b, point.m_index1);
-            if (first == nullptr || second == nullptr || first == second ||
-                !LayersCollide(first->state_->layer, second->state_->layer)) {
-                continue;
-            }
-            // A trigger pair needs one touch, not one per point.
-            const bool trigger = first->isTrigger_ || second->isTrigger_;
-            if (trigger && lastTrigger[0] == first && lastTrigger[1] == second) {
-                continue;
-            }
-            if (trigger) {
-                lastTrigger[0] = first;
-                lastTrigger[1] = second;
-            }
-            const ContactPoint contact{
-                ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                ToGlm(point.m_normalWorldOnB), point.getDistance()};
-            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity);
-        }
-    }
-    contacts_.EndStep();
-}
-
-glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const {
-    auto before = [](const btCollisionObject& object) {
-        switch (static_cast<Role>(object.getUserIndex())) {
-        case Role::BodySolids:
-            return static_cast<const RigidBody*>(object.getUserPointer())->state_->velocityBeforeStep;
-        case Role::Sensor: {
-            const RigidBody* owner = static_cast<const Collider*>(object.getUserPointer())->state_->owner;
-            return owner ? owner->state_->velocityBeforeStep : glm::vec3(0.0f);
-        }
-        case Role::Character:
-            return static_cast<const CharacterController*>(object.getUserPointer())->GetVelocity();
-        case Role::StaticCollider:
-            break;
-        }
-        return glm::vec3(0.0f);
-    };
-    return before(a) - before(b);
-}
-
-void BulletWorld::CompactLists() {
-    if (walking_ > 0 || !hasHoles_) {
-        return;
-    }
-    auto compact = [](auto& list) {
-        std::size_t kept = 0;
-        for (auto* member : list) {
-            if (member != nullptr) {
-                member->state_->slot = static_cast<std::uint32_t>(kept);
-                list[kept++] = member;
-            }
-        }
-        list.resize(kept);
-    };
-    compact(bodies_);
-    compact(colliders_);
-    hasHoles_ = false;
-}
-
-/* QUERIES */
-
-std::optional<RaycastHit> BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                               LayerMask mask, QueryTriggers triggers) const {
-    const float length = std::min(maxDistance, MaxRayLength);
-    const float directionLength = glm::length(direction);
-    if (!(length > 0.0f) || !(directionLength > 1e-12f) || !std::isfinite(directionLength) ||
-        !std::isfinite(origin.x + origin.y + origin.z)) {
-        return std::nullopt;
-    }
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + direction / directionLength * length);
-
-    struct Nearest final : btCollisionWorld::RayResultCallback {
-        LayerMask mask;
-        QueryTriggers triggers;
-        const Collider* hit = nullptr;
-        btVector3 normal{0, 0, 0};
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!RayResultCallback::needsCollision(proxy)) {
-                return false;
-            }
-            // Layers are checked per collider, as they are now rather than as the last step saw them.
-            const ObjectInfo info = Info(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return !info.placeholder && (!info.trigger || triggers == QueryTriggers::Collide);
-        }
-
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            const Collider* collider = ColliderOf(*result.m_collisionObject, child);
-            if (collider == nullptr || !mask.Contains(LayerOf(*collider)) ||
-                (collider->isTrigger_ && triggers == QueryTriggers::Ignore)) {
-                return m_closestHitFraction;
-            }
-            m_closestHitFraction = result.m_hitFraction;
-            m_collisionObject = result.m_collisionObject;
-            hit = collider;
-            normal = normalInWorldSpace
-                         ? result.m_hitNormalLocal
-                         : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-            return result.m_hitFraction;
-        }
-    } nearest;
-    nearest.mask = mask;
-    nearest.triggers = triggers;
-    dynamics_->rayTest(from, to, nearest);
-    if (nearest.hit == nullptr) {
-        return std::nullopt;
-    }
-    RaycastHit hit;
-    hit.collider = const_cast<Collider*>(nearest.hit);
-    hit.distance = nearest.m_closestHitFraction * length;
-    hit.point = origin + direction / directionLength * hit.distance;
-    hit.normal = glm::normalize(ToGlm(nearest.normal));
-    return hit;
-}
-
-int BulletWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Ref<Collider>> results,
-                               LayerMask mask, QueryTriggers triggers) const {
-    struct Collector final : btDbvt::ICollide {
-        glm::vec3 center;
-        float radius;
-        LayerMask mask;
-        QueryTriggers triggers;
-        std::span<Ref<Collider>> results;
-        std::size_t found = 0;
-
-        void Offer(Collider& collider, const btTransform& pose) {
-            if (found < results.size() && mask.Contains(LayerOf(collider)) &&
-                (!collider.isTrigger_ || triggers == QueryTriggers::Collide) &&
-                OverlapsSphere(collider.state_->builtShape, ToPose(pose), center, radius)) {
-                results[found++] = &collider;
-            }
-        }
-
-        void Process(const btDbvtNode* leaf) override {
-            if (found == results.size()) {
-                return;
-            }
-            const auto& object = *static_cast<const btCollisionObject*>(
-                static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-            const ObjectInfo info = Info(object);
-            if (info.placeholder) {
-                return;
-            }
-            if (static_cast<Role>(object.getUserIndex()) == Role::BodySolids) {
-                const BodyState& body = *info.body->state_;
-                if (body.compound) {
-                    for (std::size_t i = 0; i < body.solids.size(); ++i) {
-                        Offer(*body.solids[i], object.getWorldTransform() *
-                                                   body.compound->getChildTransform(static_cast<int>(i)));
-                    }
-                } else {
-                    Offer(*body.solids.front(), object.getWorldTransform());
-                }
-            } else {
-                Offer(*static_cast<Collider*>(object.getUserPointer()), object.getWorldTransform());
-            }
-        }
-    } collector;
-    collector.center = center;
-    collector.radius = radius;
-    collector.mask = mask;
-    collector.triggers = triggers;
-    collector.results = results;
-
-    if (radius >= 0.0f && std::isfinite(radius) && std::isfinite(center.x + center.y + center.z)) {
-        const btVector3 reach(radius, radius, radius);
-        const btDbvtVolume volume = btDbvtVolume::FromMM(ToBullet(center) - reach, ToBullet(center) + reach);
-        for (const btDbvt& tree : broadphase_->m_sets) {
-            tree.collideTVNoStackAlloc(tree.m_root, volume, treeStack_, collector);
-        }
-    }
-    for (std::size_t i = collector.found; i < results.size(); ++i) {
-        results[i] = nullptr;
-    }
-    return static_cast<int>(collector.found);
 }
 
 } // namespace sky::platform::bullet

@@ -193,6 +193,7 @@ private:
     void CompactLists();
 
     static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
+    [[nodiscard]] static int LayerOf(const Collider& collider);
 
     PhysicsSettings settings_;
     std::array<std::uint32_t, 32> layerMasks_;

@@ -1,3 +1,5 @@
+// Collide and slide: capsule sweeps through Bullet, the blocked part of each move turned along
+// the surface it met.
 #include "platform/physics/CharacterController.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Joining and leaving physics, and the shape-independent questions of a collider.
 #include "platform/physics/Collider.h"
 
 #include "platform/core/World.h"

@@ -1,3 +1,4 @@
+// Pairs sorted by collider id, compared step to step with one merge walk.
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>

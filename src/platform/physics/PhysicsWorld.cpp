@@ -1,3 +1,4 @@
+// The public face of the simulation: forwards to BulletWorld and checks what game code passes.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// The settings and motion of a body, handed to its Bullet body (BulletWorld.h).
 #include "platform/physics/RigidBody.h"
 
 #include <cmath>
