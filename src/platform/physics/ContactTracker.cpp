@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -17,27 +18,25 @@ namespace {
 constexpr std::size_t InitialTouches = 1024;
 constexpr std::size_t InitialPairs = 512;
 
-bool Before(ObjectId x, ObjectId y) {
-    return std::tie(x.index, x.generation) < std::tie(y.index, y.generation);
+std::uint64_t KeyOf(const Collider& collider) {
+    const ObjectId id = collider.GetId();
+    return (std::uint64_t{id.index} << 32) | id.generation;
 }
 
 template <class Record> bool PairOrder(const Record& x, const Record& y) {
-    if (x.a != y.a) {
-        return Before(x.a, y.a);
-    }
-    if (x.b != y.b) {
-        return Before(x.b, y.b);
-    }
-    return x.trigger < y.trigger;
+    return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
 }
 
 template <class X, class Y> bool SamePair(const X& x, const Y& y) {
     return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
 }
 
-// The collider behind an id, while it still takes part in physics.
-Collider* Live(ObjectId id) {
-    auto* collider = dynamic_cast<Collider*>(Object::Resolve(id));
+// The collider behind a key, while it still takes part in physics.
+// NOTE: an id outlives its object only as an id that resolves to nothing (its slot's generation
+// moves on), so whatever it resolves to is the very collider it was taken from.
+Collider* Live(std::uint64_t key) {
+    const ObjectId id{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)};
+    auto* collider = static_cast<Collider*>(Object::Resolve(id));
     return collider && collider->IsInPhysics() ? collider : nullptr;
 }
 
@@ -84,8 +83,8 @@ void ContactTracker::BeginStep() {
 
 void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger,
                               const ContactPoint& pointOnA, glm::vec3 relativeVelocity) {
-    Touch touch{a.GetId(), b.GetId(), trigger, pointOnA, relativeVelocity};
-    if (Before(touch.b, touch.a)) {
+    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity};
+    if (touch.b < touch.a) {
         std::swap(touch.a, touch.b);
         touch.point.normal = -touch.point.normal;
         touch.relativeVelocity = -touch.relativeVelocity;
@@ -195,8 +194,8 @@ void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b
 }
 
 void ContactTracker::Forget(const Collider& collider) {
-    const ObjectId id = collider.GetId();
-    std::erase_if(previous_, [id](const Pair& pair) { return pair.a == id || pair.b == id; });
+    const std::uint64_t key = KeyOf(collider);
+    std::erase_if(previous_, [key](const Pair& pair) { return pair.a == key || pair.b == key; });
 }
 
 } // namespace sky::platform

@@ -1,13 +1,12 @@
 // ContactTracker: which collider pairs touch after each physics step, compared with the pairs of
 // the step before, and the enter, stay and exit callbacks that follow, delivered to both sides.
-// Depends only on the collider components (by id, so nothing dangles); every buffer is kept from
+// Depends only on the collider components (held by id, so nothing dangles); every buffer is kept from
 // step to step, so a warmed-up step allocates nothing.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Object.h"
 #include "platform/physics/Collision.h"
 
 namespace sky::platform {
@@ -40,16 +39,19 @@ public:
     [[nodiscard]] std::size_t PairCount() const { return previous_.size(); }
 
 private:
+    // A collider's id packed into one number (index high, generation low), so that pairs sort and
+    // compare as plain integers; `a` is always the smaller.
+    using Key = std::uint64_t;
     struct Touch {
-        ObjectId a;
-        ObjectId b;
+        Key a;
+        Key b;
         bool trigger;
         ContactPoint point;
         glm::vec3 relativeVelocity;
     };
     struct Pair {
-        ObjectId a;
-        ObjectId b;
+        Key a;
+        Key b;
         bool trigger;
         std::uint32_t firstPoint;
         std::uint32_t pointCount;
@@ -64,8 +66,8 @@ private:
     };
     struct Event {
         EventKind kind;
-        ObjectId a;
-        ObjectId b;
+        Key a;
+        Key b;
         std::uint32_t firstPoint;
         std::uint32_t pointCount;
         glm::vec3 relativeVelocity;
