@@ -1,9 +1,6 @@
-// The physics step under load: 100 and 1,000 dynamic boxes settling on the ground, and a level
-// late in play (500 stuck, kinematic weapons with their triggers, 20 more in flight) next to the
-// same 20 alone. Each iteration is one physics step; the boxes are dropped again every two
-// seconds (outside the timing) so that the steps measured are busy ones. Besides the time, each
-// reports heap allocations per step, both through operator new and through Bullet's own
-// allocator: a warmed-up step should make none.
+// The physics step under load, one step per iteration: 100 and 1,000 boxes settling, and 500 stuck
+// weapons with 20 flying beside the 20 alone; dropped again every two seconds (untimed) so steps
+// stay busy. Reports allocations per step through operator new and through Bullet's allocator.
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdint>

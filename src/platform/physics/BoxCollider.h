@@ -16,7 +16,7 @@ public:
     static void Describe(TypeInfo<BoxCollider>& t);
 
 private:
-    glm::vec3 size_{1.0f};
+    glm::vec3 size_{1.0f}; // "size": entity units per local axis; usually (1, 1, 1)
 };
 
 } // namespace sky::platform

@@ -1,7 +1,6 @@
-// BulletWorld: the Bullet side of one physics world: the dynamics world and everything it needs,
-// the Bullet objects behind each body and collider, the rules that decide which pairs may touch,
-// and the step pipeline (transforms in, simulate, poses out, contacts). Internal to this folder:
-// only its .cpp files include it, so Bullet types stay out of every other header.
+// BulletWorld: the Bullet side of one physics world: Bullet's pieces, the objects behind bodies and
+// colliders, the rules on which pairs touch, and the step (transforms in, simulate, poses out,
+// contacts). Internal: only this folder's .cpp files include it, so Bullet stays out of headers.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

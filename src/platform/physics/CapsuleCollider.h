@@ -23,9 +23,9 @@ public:
     static void Describe(TypeInfo<CapsuleCollider>& t);
 
 private:
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    CapsuleAxis axis_ = CapsuleAxis::Y;
+    float radius_ = 0.5f;               // "radius": entity units; usually 0.5
+    float height_ = 2.0f;               // "height": entity units, end to end; usually 2
+    CapsuleAxis axis_ = CapsuleAxis::Y; // "axis": the local axis it lies along; usually Y
 };
 
 } // namespace sky::platform

@@ -1,8 +1,6 @@
-// CharacterController: a capsule standing upright on its entity that game code walks around with
-// Move. It stops at solid colliders (bodies included) and slides along them rather than passing
-// through; it has no gravity or forces of its own. Triggers notice it as they notice a body, and a
-// dynamic body that runs into it meets a solid wall. Depends on the physics world (PhysicsWorld.h)
-// for its sweeps.
+// CharacterController: an upright capsule that game code walks with Move: it stops at solid
+// colliders (bodies too) and slides along them, with no gravity or forces of its own; triggers
+// notice it as they notice a body. Depends on the physics world (PhysicsWorld.h) for its sweeps.
 #pragma once
 
 #include <cstdint>
@@ -58,9 +56,11 @@ public:
 private:
     [[nodiscard]] bool IsCharacter() const override { return true; }
 
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    float skinWidth_ = 0.02f;
+    float radius_ = 0.5f;     // "radius": entity units; usually 0.5
+    float height_ = 2.0f;     // "height": entity units, end to end; usually 2
+    float skinWidth_ = 0.02f; // "skinWidth": units kept clear of what it stops at; usually 0.02
+
+    // What the last Move did.
 
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};

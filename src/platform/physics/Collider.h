@@ -1,8 +1,6 @@
-// Collider: the base of every shape that takes part in physics. On a rigid body's entity, or on
-// an entity below one, it belongs to the nearest enabled RigidBody above it (solid colliders make
-// up the body's shape, triggers ride along as sensors and report as the body's); otherwise it is
-// static and follows its transform. Disabling the component takes it out of physics.
-// Depends on the physics world of its World (PhysicsWorld.h).
+// Collider: the base of every physics shape. It belongs to the nearest enabled RigidBody on its
+// entity or above (solids shape the body, triggers ride along as its sensors); without one it is
+// static and follows its transform. Disabling it takes it out of physics. Needs PhysicsWorld.h.
 #pragma once
 
 #include <memory>
@@ -63,9 +61,9 @@ protected:
     // Sizes below this are raised to it: a shape needs some thickness.
     static constexpr float MinimumSize = 1e-4f;
 
-    // Set on the entity or template; read through the accessors above.
-    bool isTrigger_ = false;
-    glm::vec3 center_{0.0f};
+    // Set on the entity or template ("isTrigger", "center"); read through the accessors above.
+    bool isTrigger_ = false; // usually false
+    glm::vec3 center_{0.0f}; // entity units, in its own frame; usually (0, 0, 0)
 
 private:
     friend class bullet::BulletWorld;

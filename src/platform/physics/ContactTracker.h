@@ -1,7 +1,6 @@
-// ContactTracker: which collider pairs touch after each physics step, compared with the pairs of
-// the step before, and the enter, stay and exit callbacks that follow, delivered to both sides.
-// Depends only on the collider components (held by id, so nothing dangles); every buffer is kept from
-// step to step, so a warmed-up step allocates nothing.
+// ContactTracker: the collider pairs touching after each step, compared with the step before, and
+// the enter, stay and exit callbacks that follow, for both sides. Holds colliders by id, so nothing
+// dangles; its buffers are kept from step to step, so a warmed-up step allocates nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,6 @@
-// PhysicsWorld: the rigid-body simulation of one World, run on Bullet. It is a frame system: in
-// each fixed step, after FixedUpdate, it takes in what game code moved, simulates one step of
-// Time::FixedDeltaTime, writes the bodies' poses back to their transforms and then calls the
-// contact and trigger callbacks. It also answers ray casts and sphere overlaps. Components reach
-// it through Physics(world); bodies and colliders join and leave it by themselves.
+// PhysicsWorld: one World's rigid-body simulation on Bullet, a frame system: each fixed step takes
+// in what game code moved, simulates, writes poses back and calls the contact callbacks. It answers
+// ray casts and sphere overlaps; components reach it through Physics(world).
 #pragma once
 
 #include <limits>

@@ -1,8 +1,6 @@
-// RigidBody: puts its entity under the physics simulation. The solid colliders on its entity and
-// below it (down to the next body) form its shape and share out its mass; forces, gravity and
-// contacts move it, and every physics step writes its pose back to the transform. A kinematic
-// body is moved by game code instead (MovePosition, or its transform) and pushes others aside.
-// Depends on the physics world of its World (PhysicsWorld.h); Bullet does the simulating.
+// RigidBody: puts its entity under the simulation. The solid colliders on and below it (down to the
+// next body) are its shape and share its mass; forces, gravity and contacts move it and each step
+// writes its pose back. A kinematic body is moved by game code instead. Needs PhysicsWorld.h.
 #pragma once
 
 #include <memory>
@@ -42,15 +40,17 @@ public:
     [[nodiscard]] bool GetUseGravity() const { return useGravity_; }
     void SetUseGravity(bool useGravity);
     // Moved by game code rather than by forces. Switching back and forth keeps its pose and
-    // starts it from rest.
+    // starts it from rest. Usually false.
     [[nodiscard]] bool IsKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);
     // World axes it may not move along or turn about. Usually None.
     [[nodiscard]] RigidBodyConstraints GetConstraints() const { return constraints_; }
     void SetConstraints(RigidBodyConstraints constraints);
     // When off, its colliders touch nothing and set off no trigger; queries still see them.
+    // Usually true.
     [[nodiscard]] bool GetDetectCollisions() const { return detectCollisions_; }
     void SetDetectCollisions(bool detect);
+    // Usually Discrete; Continuous for small, fast bodies such as thrown weapons.
     // NOTE: continuous detection works for a body with a single solid collider (a thrown weapon);
     // a body made of several falls back to discrete.
     [[nodiscard]] CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetectionMode_; }
@@ -109,14 +109,15 @@ private:
     void ApplyConstraints();
     void ApplyContinuousDetection();
 
-    float mass_ = 1.0f;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
-    bool useGravity_ = true;
-    bool isKinematic_ = false;
-    RigidBodyConstraints constraints_ = RigidBodyConstraints::None;
-    bool detectCollisions_ = true;
-    CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
+    // The settings, as scene files name them ("mass", ...); see the accessors for their meaning.
+    float mass_ = 1.0f;         // kilograms, above 0; usually 1
+    float drag_ = 0.0f;         // velocity fade rate, per second; usually 0
+    float angularDrag_ = 0.05f; // turning fade rate, per second; usually 0.05
+    bool useGravity_ = true;    // usually true
+    bool isKinematic_ = false;  // usually false
+    RigidBodyConstraints constraints_ = RigidBodyConstraints::None; // frozen world axes; usually None
+    bool detectCollisions_ = true;                                  // usually true
+    CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete; // usually Discrete
 
     // Null until the body first joins physics.
     std::unique_ptr<bullet::BodyState> state_;

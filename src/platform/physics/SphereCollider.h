@@ -16,7 +16,7 @@ public:
     static void Describe(TypeInfo<SphereCollider>& t);
 
 private:
-    float radius_ = 0.5f;
+    float radius_ = 0.5f; // "radius": entity units; usually 0.5
 };
 
 } // namespace sky::platform
