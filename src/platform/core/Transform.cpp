@@ -19,6 +19,7 @@ glm::vec3 Transform::GetPosition() const {
 void Transform::SetPosition(glm::vec3 position) {
     const Transform* parent = GetParent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 glm::quat Transform::GetRotation() const {
@@ -29,6 +30,7 @@ glm::quat Transform::GetRotation() const {
 void Transform::SetRotation(glm::quat rotation) {
     const Transform* parent = GetParent();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->GetRotation()) * rotation : rotation);
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -67,7 +69,7 @@ void Transform::Translate(glm::vec3 delta, Space relativeTo) {
 void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
     const glm::quat turn = QuatFromEuler(eulerDegrees);
     if (relativeTo == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        SetLocalRotation(localRotation_ * turn);
     } else {
         SetRotation(turn * GetRotation());
     }
@@ -83,12 +85,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const glm::vec3 scale = GetLossyScale();
 
     entity_->Reparent(parent ? &parent->GetEntity() : nullptr);
+    // A new parent moves the world pose even when the local one stays.
+    Touch();
 
     if (keepWorldPose) {
         SetPosition(position);
         SetRotation(rotation);
         const glm::vec3 parentScale = parent ? parent->GetLossyScale() : glm::vec3(1.0f);
-        localScale_ = scale / parentScale;
+        SetLocalScale(scale / parentScale);
     }
 }
 
@@ -111,6 +115,15 @@ Transform& Transform::GetRoot() const {
         root = parent;
     }
     return const_cast<Transform&>(*root);
+}
+
+bool Transform::WorldPoseChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->GetParent()) {
+        if (t->changeStamp_ > stamp) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

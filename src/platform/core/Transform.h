@@ -3,6 +3,7 @@
 // Maths.h: y up, +z forward, Euler degrees applied z, x, then y.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -22,14 +23,23 @@ public:
 
     /* LOCAL POSE */
     [[nodiscard]] glm::vec3 GetLocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    void SetLocalPosition(glm::vec3 position) {
+        localPosition_ = position;
+        Touch();
+    }
     [[nodiscard]] glm::quat GetLocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(glm::quat rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Touch();
+    }
     [[nodiscard]] glm::vec3 GetLocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        localScale_ = scale;
+        Touch();
+    }
     // Degrees, each in [0, 360).
     [[nodiscard]] glm::vec3 GetLocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     /* WORLD POSE */
     [[nodiscard]] glm::vec3 GetPosition() const;
@@ -72,12 +82,26 @@ public:
     [[nodiscard]] Transform& GetRoot() const;
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
+    /* CHANGE STAMPS — how systems that mirror poses (physics) notice that game code moved
+       something. Every change of a local pose or of the parent takes a fresh stamp from one
+       process-wide counter, so a world pose has changed since stamp S exactly when this
+       transform's stamp or an ancestor's is above S. */
+    [[nodiscard]] std::uint64_t GetChangeStamp() const { return changeStamp_; }
+    // The last stamp handed out to any transform; a stamp taken now is "up to date".
+    [[nodiscard]] static std::uint64_t LatestChangeStamp() { return latestChangeStamp_; }
+    [[nodiscard]] bool WorldPoseChangedSince(std::uint64_t stamp) const;
+
 private:
     friend class Entity;
     friend class World;
     explicit Transform(Entity& entity) : entity_(&entity) {}
 
+    void Touch() { changeStamp_ = ++latestChangeStamp_; }
+
+    static inline std::uint64_t latestChangeStamp_ = 0;
+
     Entity* entity_;
+    std::uint64_t changeStamp_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

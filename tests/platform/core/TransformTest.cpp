@@ -1,6 +1,8 @@
 // Poses through the hierarchy, and re-parenting with or without keeping the world pose.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "support/TestWorld.h"
@@ -78,6 +80,72 @@ TEST_F(Transforms, LookAtTurnsForwardOntoTheTargetWithUpKeptUp) {
     t.LookAt({0.0f, -5.0f, 5.0f});
     // Looking down is a positive pitch.
     ExpectNear(t.GetEulerAngles(), {45.0f, 0.0f, 0.0f});
+}
+
+// Physics mirrors poses and relies on the stamps to notice every move made by game code,
+// including moves of an ancestor, and on reads leaving them alone.
+TEST_F(Transforms, EveryChangeToTheChainMarksTheWorldPoseAsChanged) {
+    Entity& other = world.CreateEntity("Other");
+    Transform& t = child.GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"local position",
+         [&] {
+             t.SetLocalPosition({1.0f, 2.0f, 3.0f});
+         },
+         true},
+        {"local rotation",
+         [&] {
+             t.SetLocalEulerAngles({0.0f, 10.0f, 0.0f});
+         },
+         true},
+        {"local scale", [&] { t.SetLocalScale(glm::vec3(3.0f)); }, true},
+        {"world position",
+         [&] {
+             t.SetPosition({0.0f, 1.0f, 0.0f});
+         },
+         true},
+        {"world rotation", [&] { t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }, true},
+        {"rotate",
+         [&] {
+             t.Rotate({0.0f, 5.0f, 0.0f});
+         },
+         true},
+        {"translate",
+         [&] {
+             t.Translate({1.0f, 0.0f, 0.0f});
+         },
+         true},
+        {"look at",
+         [&] {
+             t.LookAt({0.0f, 0.0f, 50.0f});
+         },
+         true},
+        {"parent moved",
+         [&] {
+             parent.GetTransform().SetLocalPosition({0.0f, 0.0f, 7.0f});
+         },
+         true},
+        {"parent scaled", [&] { parent.GetTransform().SetLocalScale(glm::vec3(1.0f)); }, true},
+        {"new parent, local pose kept", [&] { t.SetParent(&other.GetTransform(), false); }, true},
+        {"back to the old parent", [&] { t.SetParent(&parent.GetTransform(), true); }, true},
+        {"reads only", [&] { (void)t.GetPosition(), (void)t.GetRotation(), (void)t.LocalToWorldMatrix(); },
+         false},
+        {"an unrelated entity moved",
+         [&] {
+             other.GetTransform().SetPosition({5.0f, 5.0f, 5.0f});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = Transform::LatestChangeStamp();
+        c.change();
+        EXPECT_EQ(t.WorldPoseChangedSince(before), c.moves) << c.what;
+    }
 }
 
 } // namespace

@@ -1,0 +1,344 @@
+// The physics step: what game code moved goes into Bullet, Bullet simulates, the bodies' poses go
+// back to their transforms, and the step's contacts become callbacks.
+#include <algorithm>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace sky::platform::bullet {
+
+namespace {
+
+// A manifold point counts as touching at this separation or closer. Bullet also keeps points
+// that are a little apart (up to its breaking threshold); those are near misses, not contacts.
+constexpr btScalar TouchDistance = 0.0f;
+
+int DepthOf(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* t = transform.GetParent(); t; t = t->GetParent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Whether `from` or an ancestor below `stopAt` changed since `stamp` (up to the root when
+// `stopAt` is not an ancestor).
+bool ChangedBelow(const Transform& from, const Transform& stopAt, std::uint64_t stamp) {
+    for (const Transform* t = &from; t && t != &stopAt; t = t->GetParent()) {
+        if (t->GetChangeStamp() > stamp) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+/* STEP */
+
+void BulletWorld::Step(float seconds) {
+    SyncFromTransforms();
+    dynamics_->stepSimulation(seconds, 1, seconds);
+    ++walking_;
+    WritePosesBack();
+    GatherContacts();
+    --walking_;
+    CompactLists();
+    contacts_.Deliver();
+}
+
+void BulletWorld::SyncFromTransforms() {
+    ++walking_;
+    // Counts taken first: a collider that changes owner neither joins nor leaves the lists.
+    const std::size_t colliderCount = colliders_.size();
+    for (std::size_t i = 0; i < colliderCount; ++i) {
+        if (Collider* collider = colliders_[i]) {
+            SyncCollider(*collider);
+        }
+    }
+    for (RigidBody* body : rebuildQueue_) {
+        if (body->state_->world == this && body->state_->needsRebuild) {
+            RebuildBody(*body);
+        }
+    }
+    rebuildQueue_.clear();
+    const std::size_t bodyCount = bodies_.size();
+    for (std::size_t i = 0; i < bodyCount; ++i) {
+        if (RigidBody* body = bodies_[i]) {
+            SyncBody(*body);
+        }
+    }
+    --walking_;
+    CompactLists();
+}
+
+void BulletWorld::SyncCollider(Collider& collider) {
+    ColliderState& state = *collider.state_;
+    const Transform& transform = collider.GetTransform();
+
+    // A new layer changes which pairs may exist.
+    if (const int layer = LayerOf(collider); layer != state.layer) {
+        state.layer = layer;
+        if (state.object) {
+            RefreshPairs(*state.object);
+        } else if (state.owner) {
+            RefreshPairs(*state.owner->state_->body);
+        }
+    }
+
+    if (state.owner == nullptr) {
+        // Static (or a character): follows its transform, wherever game code put it.
+        if (!transform.WorldPoseChangedSince(state.syncStamp)) {
+            return;
+        }
+        state.syncStamp = Transform::LatestChangeStamp();
+        if (FindOwner(collider) != nullptr || collider.GetWorldShape() != state.builtShape) {
+            // Moved under a body, or scaled: made again where it belongs now.
+            ColliderChanged(collider);
+            return;
+        }
+        btCollisionObject& object = *state.object;
+        btVector3 oldMin;
+        btVector3 oldMax;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), oldMin, oldMax);
+        object.setWorldTransform(ToBullet(collider.GetWorldPose()));
+        dynamics_->updateSingleAabb(&object);
+        if (state.role == Role::StaticCollider) {
+            // What rested on it, and what it reaches now, look again.
+            WakeBodiesIn(oldMin, oldMax);
+            btVector3 newMin;
+            btVector3 newMax;
+            object.getCollisionShape()->getAabb(object.getWorldTransform(), newMin, newMax);
+            WakeBodiesIn(newMin, newMax);
+        }
+        return;
+    }
+
+    // Part of a body: only a move between the collider and its body matters here; the body's
+    // own moves are the body's business.
+    RigidBody& owner = *state.owner;
+    if (&transform == &owner.GetTransform() ||
+        !ChangedBelow(transform, owner.GetTransform(), state.syncStamp)) {
+        return;
+    }
+    state.syncStamp = Transform::LatestChangeStamp();
+    if (FindOwner(collider) != &owner || collider.GetWorldShape() != state.builtShape) {
+        ColliderChanged(collider);
+        return;
+    }
+    const btTransform entityPose = EntityPoseOf(owner);
+    state.inBody = entityPose.inverse() * ToBullet(collider.GetWorldPose());
+    if (state.role == Role::Sensor) {
+        PlaceSensor(collider, entityPose);
+    } else if (!owner.state_->needsRebuild) {
+        owner.state_->needsRebuild = true;
+        rebuildQueue_.push_back(&owner);
+    }
+}
+
+void BulletWorld::SyncBody(RigidBody& body) {
+    BodyState& state = *body.state_;
+    btRigidBody& rigid = *state.body;
+    state.moved = false;
+    state.velocityBeforeStep = ToGlm(rigid.getLinearVelocity());
+    const Transform& transform = body.GetTransform();
+
+    const bool transformMoved = transform.WorldPoseChangedSince(state.syncStamp);
+    if (transformMoved) {
+        state.syncStamp = Transform::LatestChangeStamp();
+        // A new scale changes the sizes of its colliders.
+        bool resized = false;
+        for (const std::vector<Collider*>* members : {&state.solids, &state.triggers}) {
+            for (Collider* member : *members) {
+                if (member->GetWorldShape() != member->state_->builtShape) {
+                    resized = true;
+                }
+            }
+        }
+        if (resized) {
+            std::vector<Collider*> members = state.solids;
+            members.insert(members.end(), state.triggers.begin(), state.triggers.end());
+            for (Collider* member : members) {
+                ColliderChanged(*member);
+            }
+        }
+    }
+
+    const bool requested = state.movePosition.has_value() || state.moveRotation.has_value();
+    if (!requested && !transformMoved) {
+        return;
+    }
+    btTransform entityPose = EntityPoseOf(body);
+    if (requested) {
+        const Pose current = ToPose(rigid.getWorldTransform() * state.entityToBody.inverse());
+        entityPose = ToBullet(Pose{state.movePosition.value_or(current.position),
+                                   state.moveRotation.value_or(current.rotation)});
+        state.movePosition.reset();
+        state.moveRotation.reset();
+    }
+    if (body.isKinematic_) {
+        // The step turns the distance to the new pose into velocity, so it pushes what it meets.
+        rigid.setWorldTransform(entityPose * state.entityToBody);
+        Wake(rigid);
+        state.moved = true;
+        state.movedByRequest = requested;
+        dynamics_->updateSingleAabb(&rigid);
+        for (Collider* trigger : state.triggers) {
+            PlaceSensor(*trigger, entityPose);
+        }
+    } else {
+        // A dynamic body jumps there, keeping its velocity.
+        TeleportBody(body, ToPose(entityPose));
+    }
+}
+
+void BulletWorld::WritePosesBack() {
+    writeBack_.clear();
+    for (RigidBody* body : bodies_) {
+        if (body == nullptr) {
+            continue;
+        }
+        BodyState& state = *body->state_;
+        const bool simulated = !body->isKinematic_ && state.body->isActive();
+        if (simulated || state.movedByRequest) {
+            writeBack_.push_back({DepthOf(body->GetTransform()), state.slot, body});
+        } else if (state.moved) {
+            // A kinematic body that followed its transform: the transform is already there.
+            const btTransform entityPose = state.body->getWorldTransform() * state.entityToBody.inverse();
+            for (Collider* trigger : state.triggers) {
+                PlaceSensor(*trigger, entityPose);
+            }
+        }
+    }
+    // Parents first: a child's world pose is only right once its parent's is.
+    std::sort(writeBack_.begin(), writeBack_.end(), [](const WriteBack& x, const WriteBack& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.slot < y.slot;
+    });
+    for (const WriteBack& entry : writeBack_) {
+        BodyState& state = *entry.body->state_;
+        const btTransform entityPose = state.body->getWorldTransform() * state.entityToBody.inverse();
+        const Pose pose = ToPose(entityPose);
+        Transform& transform = entry.body->GetTransform();
+        transform.SetPosition(pose.position);
+        transform.SetRotation(pose.rotation);
+        state.syncStamp = Transform::LatestChangeStamp();
+        state.moved = true;
+        state.movedByRequest = false;
+        for (Collider* trigger : state.triggers) {
+            PlaceSensor(*trigger, entityPose);
+        }
+    }
+    for (RigidBody* body : bodies_) {
+        if (body) {
+            SettleActivation(*body);
+        }
+    }
+}
+
+void BulletWorld::GatherContacts() {
+    contacts_.BeginStep();
+    btDispatcher& dispatcher = *dynamics_->getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold.getNumContacts();
+        if (points == 0) {
+            continue;
+        }
+        const btCollisionObject& a = *manifold.getBody0();
+        const btCollisionObject& b = *manifold.getBody1();
+        if (!MayTouch(a, b)) {
+            continue;
+        }
+        const glm::vec3 relativeVelocity = RelativeVelocity(a, b);
+        const Collider* lastTrigger[2] = {nullptr, nullptr};
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > TouchDistance) {
+                continue;
+            }
+            const Collider* first = ColliderOf(a, point.m_index0);
+            const Collider* second = ColliderOf(b, point.m_index1);
+            if (first == nullptr || second == nullptr || first == second ||
+                !LayersCollide(first->state_->layer, second->state_->layer)) {
+                continue;
+            }
+            // A trigger pair needs one touch, not one per point.
+            const bool trigger = first->isTrigger_ || second->isTrigger_;
+            if (trigger && lastTrigger[0] == first && lastTrigger[1] == second) {
+                continue;
+            }
+            if (trigger) {
+                lastTrigger[0] = first;
+                lastTrigger[1] = second;
+            }
+            const ContactPoint contact{
+                ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                ToGlm(point.m_normalWorldOnB), point.getDistance()};
+            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity);
+        }
+    }
+    contacts_.EndStep();
+}
+
+glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const {
+    auto before = [](const btCollisionObject& object) {
+        switch (static_cast<Role>(object.getUserIndex())) {
+        case Role::BodySolids:
+            return static_cast<const RigidBody*>(object.getUserPointer())->state_->velocityBeforeStep;
+        case Role::Sensor: {
+            const RigidBody* owner = static_cast<const Collider*>(object.getUserPointer())->state_->owner;
+            return owner ? owner->state_->velocityBeforeStep : glm::vec3(0.0f);
+        }
+        case Role::Character:
+            return static_cast<const CharacterController*>(object.getUserPointer())->GetVelocity();
+        case Role::StaticCollider:
+            break;
+        }
+        return glm::vec3(0.0f);
+    };
+    return before(a) - before(b);
+}
+
+void BulletWorld::CompactLists() {
+    if (walking_ > 0 || !hasHoles_) {
+        return;
+    }
+    auto compact = [](auto& list) {
+        std::size_t kept = 0;
+        for (auto* member : list) {
+            if (member != nullptr) {
+                member->state_->slot = static_cast<std::uint32_t>(kept);
+                list[kept++] = member;
+            }
+        }
+        list.resize(kept);
+    };
+    compact(bodies_);
+    compact(colliders_);
+    hasHoles_ = false;
+}
+
+void BulletWorld::SettleActivation(RigidBody& body) {
+    BodyState& state = *body.state_;
+    btRigidBody& rigid = *state.body;
+    // Nothing moves a kinematic body but game code: after a whole step without a move it sleeps,
+    // and pairs in which both sides sleep cost nothing (their contacts stand as they were).
+    if (body.isKinematic_ && !state.moved && rigid.getActivationState() != ISLAND_SLEEPING) {
+        rigid.forceActivationState(ISLAND_SLEEPING);
+    }
+    const int sensors = rigid.getActivationState() == ISLAND_SLEEPING ? ISLAND_SLEEPING : ACTIVE_TAG;
+    for (Collider* trigger : state.triggers) {
+        btCollisionObject& sensor = *trigger->state_->object;
+        if (sensor.getActivationState() != sensors) {
+            sensor.forceActivationState(sensors);
+        }
+    }
+}
+
+} // namespace sky::platform::bullet

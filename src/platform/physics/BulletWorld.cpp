@@ -1,0 +1,646 @@
+// Bullet's setup, the pair rules, and how bodies and colliders join, change and leave it.
+#include "platform/physics/BulletWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace sky::platform::bullet {
+
+namespace {
+
+// Members and scratch reserved up front, so a level's worth of bodies never regrows them.
+constexpr std::size_t InitialMembers = 1024;
+// Room around a moved or removed solid in which resting bodies are woken, in units.
+constexpr btScalar WakeMargin = 0.05f;
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape) {
+    switch (shape.kind) {
+    case ShapeKind::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
+        // Bullet rounds a box's corners by its margin: keep thin boxes thin.
+        box->setMargin(std::min(box->getMargin(), 0.5f * shape.SmallestHalfSize()));
+        return box;
+    }
+    case ShapeKind::Sphere:
+        return std::make_unique<btSphereShape>(shape.radius);
+    case ShapeKind::Capsule: {
+        const btScalar cylinder = 2.0f * shape.HalfSegment();
+        switch (shape.axis) {
+        case CapsuleAxis::X:
+            return std::make_unique<btCapsuleShapeX>(shape.radius, cylinder);
+        case CapsuleAxis::Y:
+            return std::make_unique<btCapsuleShape>(shape.radius, cylinder);
+        case CapsuleAxis::Z:
+            return std::make_unique<btCapsuleShapeZ>(shape.radius, cylinder);
+        }
+        break;
+    }
+    }
+    return std::make_unique<btSphereShape>(shape.radius);
+}
+
+} // namespace
+
+/* BULLET HOOKS */
+
+// Bullet asks its dispatcher before every narrow-phase test and every continuous sweep, so the
+// pair rules also hold for pairs that were made before a rule changed.
+class BulletWorld::RuleDispatcher final : public btCollisionDispatcher {
+public:
+    RuleDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
+        : btCollisionDispatcher(configuration), world_(world) {}
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && world_.MayTouch(*a, *b);
+    }
+
+private:
+    const BulletWorld& world_;
+};
+
+// The same rules keep pairs that can never touch out of the broadphase's pair list.
+class BulletWorld::PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const BulletWorld& world) : world_(world) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        return world_.MayTouch(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                               *static_cast<const btCollisionObject*>(b->m_clientObject));
+    }
+
+private:
+    const BulletWorld& world_;
+};
+
+// The parts of a compound body carry their own colliders' layers: Bullet asks before testing a
+// part against anything.
+bool BulletWorld::ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* first = static_cast<const Collider*>(a->getUserPointer());
+    const auto* second = static_cast<const Collider*>(b->getUserPointer());
+    if (first == nullptr || second == nullptr || first->state_->world == nullptr) {
+        return true;
+    }
+    return first->state_->world->LayersCollide(first->state_->layer, second->state_->layer);
+}
+
+/* CONSTRUCTION */
+
+BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) {
+    layerMasks_.fill(~std::uint32_t{0});
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<RuleDispatcher>(configuration_.get(), *this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairFilter_ = std::make_unique<PairFilter>(*this);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get());
+    dynamics_->setGravity(ToBullet(settings_.gravity));
+    dynamics_->getSolverInfo().m_numIterations = std::max(1, settings_.solverIterations);
+    // Static colliders only move when game code moves them, and then we update their bounds.
+    dynamics_->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &BulletWorld::ChildShapesMayTouch;
+
+    bodies_.reserve(InitialMembers);
+    colliders_.reserve(InitialMembers);
+    writeBack_.reserve(InitialMembers);
+    rebuildQueue_.reserve(64);
+    treeStack_.reserve(256);
+}
+
+BulletWorld::~BulletWorld() {
+    // Components outlive nothing of ours in a normal teardown (they leave in OnDisable first);
+    // anything still here is taken out so that neither side touches the other afterwards.
+    for (Collider* collider : colliders_) {
+        if (collider) {
+            ColliderState& state = *collider->state_;
+            if (state.object && state.object->getBroadphaseHandle()) {
+                dynamics_->removeCollisionObject(state.object.get());
+            }
+            state.owner = nullptr;
+            state.world = nullptr;
+        }
+    }
+    for (RigidBody* body : bodies_) {
+        if (body) {
+            BodyState& state = *body->state_;
+            if (state.body->isInWorld()) {
+                dynamics_->removeRigidBody(state.body.get());
+            }
+            state.solids.clear();
+            state.triggers.clear();
+            state.world = nullptr;
+        }
+    }
+}
+
+/* RULES */
+
+ObjectInfo BulletWorld::Info(const btCollisionObject& object) {
+    ObjectInfo info;
+    switch (static_cast<Role>(object.getUserIndex())) {
+    case Role::BodySolids: {
+        auto* body = static_cast<RigidBody*>(object.getUserPointer());
+        info.body = body;
+        info.moves = true;
+        info.dynamic = !body->isKinematic_;
+        info.detectCollisions = body->detectCollisions_;
+        info.placeholder = body->state_->solids.empty();
+        for (const Collider* solid : body->state_->solids) {
+            info.layers |= std::uint32_t{1} << solid->state_->layer;
+        }
+        break;
+    }
+    case Role::Sensor: {
+        const auto* collider = static_cast<const Collider*>(object.getUserPointer());
+        info.body = collider->state_->owner;
+        info.moves = true;
+        info.trigger = true;
+        info.detectCollisions = info.body == nullptr || info.body->detectCollisions_;
+        info.layers = std::uint32_t{1} << collider->state_->layer;
+        break;
+    }
+    case Role::StaticCollider: {
+        const auto* collider = static_cast<const Collider*>(object.getUserPointer());
+        info.trigger = collider->isTrigger_;
+        info.layers = std::uint32_t{1} << collider->state_->layer;
+        break;
+    }
+    case Role::Character: {
+        const auto* collider = static_cast<const Collider*>(object.getUserPointer());
+        info.moves = true;
+        info.layers = std::uint32_t{1} << collider->state_->layer;
+        break;
+    }
+    }
+    return info;
+}
+
+bool BulletWorld::MayTouch(const btCollisionObject& a, const btCollisionObject& b) const {
+    const ObjectInfo x = Info(a);
+    const ObjectInfo y = Info(b);
+    // A body's own parts and sensors never meet each other.
+    if (x.body != nullptr && x.body == y.body) {
+        return false;
+    }
+    // Two things that never move have nothing to report.
+    if (!x.moves && !y.moves) {
+        return false;
+    }
+    if (!x.detectCollisions || !y.detectCollisions || x.placeholder || y.placeholder) {
+        return false;
+    }
+    // Solid contacts need something the simulation moves; triggers only need a body or character.
+    if (!x.trigger && !y.trigger && !x.dynamic && !y.dynamic) {
+        return false;
+    }
+    for (std::uint32_t layers = x.layers; layers != 0; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        if ((layerMasks_[layer] & y.layers) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
+    const std::uint32_t bitA = std::uint32_t{1} << a;
+    const std::uint32_t bitB = std::uint32_t{1} << b;
+    layerMasks_[a] = collide ? (layerMasks_[a] | bitB) : (layerMasks_[a] & ~bitB);
+    layerMasks_[b] = collide ? (layerMasks_[b] | bitA) : (layerMasks_[b] & ~bitA);
+    // Pairs are picked when objects first overlap: every object picks again.
+    btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i) {
+        RefreshPairs(*objects[i]);
+    }
+}
+
+Collider* BulletWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
+    if (static_cast<Role>(object.getUserIndex()) != Role::BodySolids) {
+        return static_cast<Collider*>(object.getUserPointer());
+    }
+    const std::vector<Collider*>& solids = static_cast<RigidBody*>(object.getUserPointer())->state_->solids;
+    if (solids.size() == 1) {
+        return solids.front();
+    }
+    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size() ? solids[childIndex]
+                                                                                   : nullptr;
+}
+
+/* MEMBERSHIP */
+
+int BulletWorld::LayerOf(const Collider& collider) {
+    return collider.GetEntity().GetLayer();
+}
+
+RigidBody* BulletWorld::FindOwner(const Collider& collider) {
+    if (collider.IsCharacter()) {
+        return nullptr;
+    }
+    for (const Entity* entity = &collider.GetEntity(); entity; entity = entity->GetParent()) {
+        for (std::size_t i = 0; i < entity->GetComponentCount(); ++i) {
+            auto* body = dynamic_cast<RigidBody*>(&entity->GetComponentAt(i));
+            if (body && body->InPhysics()) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void BulletWorld::AddCollider(Collider& collider) {
+    if (!collider.state_) {
+        collider.state_ = std::make_unique<ColliderState>();
+    }
+    ColliderState& state = *collider.state_;
+    assert(state.world == nullptr && "a collider joins physics once per enabling");
+    state.world = this;
+    state.slot = static_cast<std::uint32_t>(colliders_.size());
+    state.layer = LayerOf(collider);
+    state.syncStamp = Transform::LatestChangeStamp();
+    colliders_.push_back(&collider);
+    BuildShape(collider);
+    Attach(collider, FindOwner(collider));
+}
+
+void BulletWorld::RemoveCollider(Collider& collider) {
+    ColliderState& state = *collider.state_;
+    assert(state.world == this);
+    Detach(collider);
+    contacts_.Forget(collider);
+    colliders_[state.slot] = nullptr;
+    hasHoles_ = true;
+    state.world = nullptr;
+    CompactLists();
+}
+
+void BulletWorld::ColliderChanged(Collider& collider) {
+    ColliderState& state = *collider.state_;
+    Detach(collider);
+    BuildShape(collider);
+    state.layer = LayerOf(collider);
+    state.syncStamp = Transform::LatestChangeStamp();
+    Attach(collider, FindOwner(collider));
+}
+
+void BulletWorld::Rehome(Collider& collider) {
+    if (FindOwner(collider) != collider.state_->owner) {
+        Detach(collider);
+        Attach(collider, FindOwner(collider));
+    }
+}
+
+void BulletWorld::BuildShape(Collider& collider) {
+    ColliderState& state = *collider.state_;
+    state.builtShape = collider.GetWorldShape();
+    state.shape = MakeShape(state.builtShape);
+    state.shape->setUserPointer(&collider);
+}
+
+void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
+    ColliderState& state = *collider.state_;
+    state.owner = owner;
+    const btTransform pose = ToBullet(collider.GetWorldPose());
+
+    if (owner && !collider.isTrigger_) {
+        // A solid part of the body's shape: it has no object of its own.
+        state.role = Role::BodySolids;
+        state.inBody = EntityPoseOf(*owner).inverse() * pose;
+        owner->state_->solids.push_back(&collider);
+        RebuildBody(*owner);
+        return;
+    }
+
+    state.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *state.object;
+    object.setCollisionShape(state.shape.get());
+    object.setUserPointer(&collider);
+    if (collider.IsCharacter()) {
+        state.role = Role::Character;
+        object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        object.forceActivationState(DISABLE_DEACTIVATION);
+        object.setWorldTransform(pose);
+    } else if (owner) {
+        // A trigger riding on a body: awake while its body moves, so that it notices static
+        // colliders too, and asleep with it (its contacts then stand as they were).
+        state.role = Role::Sensor;
+        state.inBody = EntityPoseOf(*owner).inverse() * pose;
+        object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object.forceActivationState(ACTIVE_TAG);
+        object.setWorldTransform(EntityPoseOf(*owner) * state.inBody);
+        owner->state_->triggers.push_back(&collider);
+    } else {
+        state.role = Role::StaticCollider;
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (collider.isTrigger_) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        object.setCollisionFlags(flags);
+        // Asleep like every static thing: only what moves tests itself against it.
+        object.forceActivationState(ISLAND_SLEEPING);
+        object.setWorldTransform(pose);
+    }
+    object.setUserIndex(static_cast<int>(state.role));
+    dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (state.role == Role::StaticCollider) {
+        // Sleeping things around a new static collider would never notice it otherwise.
+        btVector3 min;
+        btVector3 max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        WakeBodiesIn(min, max);
+    }
+}
+
+void BulletWorld::Detach(Collider& collider) {
+    ColliderState& state = *collider.state_;
+    if (state.object) {
+        if (state.object->getBroadphaseHandle()) {
+            btVector3 min;
+            btVector3 max;
+            state.object->getCollisionShape()->getAabb(state.object->getWorldTransform(), min, max);
+            dynamics_->removeCollisionObject(state.object.get());
+            if (state.role == Role::StaticCollider && !collider.isTrigger_) {
+                WakeBodiesIn(min, max);
+            }
+        }
+        state.object.reset();
+    }
+    RigidBody* owner = std::exchange(state.owner, nullptr);
+    if (owner && owner->state_->world == this) {
+        BodyState& body = *owner->state_;
+        if (state.role == Role::Sensor) {
+            std::erase(body.triggers, &collider);
+        } else {
+            std::erase(body.solids, &collider);
+            RebuildBody(*owner);
+        }
+    }
+}
+
+void BulletWorld::AddBody(RigidBody& body) {
+    if (!body.state_) {
+        body.state_ = std::make_unique<BodyState>();
+        BodyState& fresh = *body.state_;
+        fresh.placeholder = std::make_unique<btSphereShape>(0.01f);
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, fresh.placeholder.get());
+        fresh.body = std::make_unique<btRigidBody>(info);
+        fresh.body->setUserPointer(&body);
+        fresh.body->setUserIndex(static_cast<int>(Role::BodySolids));
+        fresh.body->setSleepingThresholds(settings_.sleepLinearSpeed, settings_.sleepAngularSpeed);
+    }
+    BodyState& state = *body.state_;
+    assert(state.world == nullptr && "a body joins physics once per enabling");
+    state.world = this;
+    state.slot = static_cast<std::uint32_t>(bodies_.size());
+    state.syncStamp = Transform::LatestChangeStamp();
+    state.movePosition.reset();
+    state.moveRotation.reset();
+    bodies_.push_back(&body);
+
+    btRigidBody& rigid = *state.body;
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.clearForces();
+    rigid.setCollisionFlags(body.isKinematic_ ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
+    rigid.forceActivationState(ACTIVE_TAG);
+    rigid.setDeactivationTime(0.0f);
+    body.ApplyDamping();
+    body.ApplyConstraints();
+    RebuildBody(body);
+
+    // Colliders already in physics below it (a body added at run time) now belong to it.
+    auto adopt = [this](auto& self, const Entity& entity) -> void {
+        if (!entity.IsActiveInHierarchy()) {
+            return;
+        }
+        for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
+            auto* collider = dynamic_cast<Collider*>(&entity.GetComponentAt(i));
+            if (collider && collider->IsInPhysics()) {
+                Rehome(*collider);
+            }
+        }
+        for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
+            self(self, entity.GetChild(i));
+        }
+    };
+    adopt(adopt, body.GetEntity());
+}
+
+void BulletWorld::RemoveBody(RigidBody& body) {
+    BodyState& state = *body.state_;
+    assert(state.world == this);
+    if (state.body->isInWorld()) {
+        btVector3 min;
+        btVector3 max;
+        state.body->getAabb(min, max);
+        dynamics_->removeRigidBody(state.body.get());
+        WakeBodiesIn(min, max);
+    }
+    bodies_[state.slot] = nullptr;
+    hasHoles_ = true;
+    state.world = nullptr;
+
+    // Its colliders move to the next body above, or become static; the ones leaving with it (its
+    // entity is being deactivated or destroyed) wait for their own OnDisable.
+    std::vector<Collider*> members = std::move(state.solids);
+    members.insert(members.end(), state.triggers.begin(), state.triggers.end());
+    state.solids.clear();
+    state.triggers.clear();
+    for (Collider* collider : members) {
+        ColliderState& member = *collider->state_;
+        if (member.object && member.object->getBroadphaseHandle()) {
+            dynamics_->removeCollisionObject(member.object.get());
+        }
+        member.object.reset();
+        member.owner = nullptr;
+        if (collider->IsActiveAndEnabled()) {
+            Attach(*collider, FindOwner(*collider));
+        }
+    }
+    CompactLists();
+}
+
+void BulletWorld::RefreshPairs(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) {
+        return;
+    }
+    const int group = proxy->m_collisionFilterGroup;
+    const int mask = proxy->m_collisionFilterMask;
+    if (btRigidBody* rigid = btRigidBody::upcast(&object)) {
+        dynamics_->removeRigidBody(rigid);
+        dynamics_->addRigidBody(rigid, group, mask);
+        Wake(*rigid);
+    } else {
+        dynamics_->removeCollisionObject(&object);
+        dynamics_->addCollisionObject(&object, group, mask);
+    }
+}
+
+void BulletWorld::RefreshBodyPairs(RigidBody& body) {
+    BodyState& state = *body.state_;
+    RefreshPairs(*state.body);
+    for (Collider* trigger : state.triggers) {
+        RefreshPairs(*trigger->state_->object);
+    }
+}
+
+void BulletWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
+    struct Waker final : btDbvt::ICollide {
+        void Process(const btDbvtNode* leaf) override {
+            auto* object =
+                static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+            const auto role = static_cast<Role>(object->getUserIndex());
+            if (role == Role::BodySolids || role == Role::Sensor) {
+                Wake(*object);
+            }
+        }
+    } waker;
+    const btVector3 margin(WakeMargin, WakeMargin, WakeMargin);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(min - margin, max + margin);
+    for (btDbvt& tree : broadphase_->m_sets) {
+        tree.collideTVNoStackAlloc(tree.m_root, volume, treeStack_, waker);
+    }
+}
+
+void BulletWorld::Wake(btCollisionObject& object) {
+    // Forced: Bullet leaves kinematic and static-flagged objects alone otherwise.
+    object.activate(true);
+}
+
+/* BODIES */
+
+btTransform BulletWorld::EntityPoseOf(const RigidBody& body) const {
+    return WorldPose(body.GetTransform());
+}
+
+void BulletWorld::RebuildBody(RigidBody& body) {
+    BodyState& state = *body.state_;
+    btRigidBody& rigid = *state.body;
+    if (rigid.isInWorld()) {
+        dynamics_->removeRigidBody(&rigid);
+    }
+    const btTransform entityPose = EntityPoseOf(body);
+    const btTransform toEntity = entityPose.inverse();
+
+    btCollisionShape* shape = state.placeholder.get();
+    btTransform principal = btTransform::getIdentity();
+    btVector3 inertia(0, 0, 0);
+    state.compound.reset();
+    if (state.solids.size() == 1) {
+        // One solid: its own shape is the body's, and the body's frame is the collider's, so
+        // continuous detection (which needs a single convex shape) works.
+        ColliderState& solid = *state.solids.front()->state_;
+        solid.inBody = toEntity * ToBullet(state.solids.front()->GetWorldPose());
+        shape = solid.shape.get();
+        principal = solid.inBody;
+        shape->calculateLocalInertia(body.mass_, inertia);
+    } else if (state.solids.size() > 1) {
+        // The mass is shared by volume; the body's frame sits at the centre of mass, on the
+        // principal axes, and the parts are placed around it.
+        float volume = 0.0f;
+        for (const Collider* solid : state.solids) {
+            volume += solid->state_->builtShape.Volume();
+        }
+        btCompoundShape parts(false, static_cast<int>(state.solids.size()));
+        std::vector<btScalar> masses;
+        masses.reserve(state.solids.size());
+        for (Collider* solid : state.solids) {
+            ColliderState& part = *solid->state_;
+            part.inBody = toEntity * ToBullet(solid->GetWorldPose());
+            parts.addChildShape(part.inBody, part.shape.get());
+            masses.push_back(volume > 0.0f ? body.mass_ * part.builtShape.Volume() / volume
+                                           : body.mass_ / static_cast<float>(state.solids.size()));
+        }
+        parts.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        const btTransform fromPrincipal = principal.inverse();
+        state.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(state.solids.size()));
+        for (const Collider* solid : state.solids) {
+            state.compound->addChildShape(fromPrincipal * solid->state_->inBody, solid->state_->shape.get());
+        }
+        shape = state.compound.get();
+    }
+    state.entityToBody = principal;
+    rigid.setCollisionShape(shape);
+    if (body.isKinematic_) {
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        rigid.setMassProps(body.mass_, inertia);
+    }
+    rigid.setCenterOfMassTransform(entityPose * principal);
+    rigid.updateInertiaTensor();
+    body.ApplyGravity();
+    body.ApplyContinuousDetection();
+    for (Collider* trigger : state.triggers) {
+        PlaceSensor(*trigger, entityPose);
+    }
+    state.needsRebuild = false;
+    if (state.world == this) {
+        AddToDynamics(body);
+    }
+}
+
+void BulletWorld::AddToDynamics(RigidBody& body) {
+    btRigidBody& rigid = *body.state_->body;
+    dynamics_->addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Adding a body resets its gravity when it is not told to keep its own.
+    body.ApplyGravity();
+    // NOTE: Bullet puts a kinematic body (mass 0) to sleep as it is added; awake, it looks at its
+    // new pairs in the next step before it may sleep again.
+    Wake(rigid);
+}
+
+void BulletWorld::PlaceSensor(Collider& collider, const btTransform& entityPose) {
+    ColliderState& state = *collider.state_;
+    state.object->setWorldTransform(entityPose * state.inBody);
+    Wake(*state.object);
+    if (state.object->getBroadphaseHandle()) {
+        dynamics_->updateSingleAabb(state.object.get());
+    }
+}
+
+void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
+    BodyState& state = *body.state_;
+    btRigidBody& rigid = *state.body;
+    const btTransform pose = ToBullet(entityPose);
+    // Both the pose and the one it came from, so a kinematic body gains no velocity by jumping.
+    rigid.setCenterOfMassTransform(pose * state.entityToBody);
+    Wake(rigid);
+    Transform& transform = body.GetTransform();
+    transform.SetPosition(entityPose.position);
+    transform.SetRotation(entityPose.rotation);
+    state.syncStamp = Transform::LatestChangeStamp();
+    if (rigid.isInWorld()) {
+        dynamics_->updateSingleAabb(&rigid);
+    }
+    for (Collider* trigger : state.triggers) {
+        PlaceSensor(*trigger, pose);
+    }
+}
+
+void BulletWorld::SetGravity(glm::vec3 gravity) {
+    settings_.gravity = gravity;
+    dynamics_->setGravity(ToBullet(gravity));
+    for (RigidBody* body : bodies_) {
+        if (body) {
+            body->ApplyGravity();
+            body->state_->body->activate(true);
+        }
+    }
+}
+
+} // namespace sky::platform::bullet

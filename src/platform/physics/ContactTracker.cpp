@@ -1,0 +1,201 @@
+// Pairs sorted by collider id, compared step to step with one merge walk.
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/core/Component.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace sky::platform {
+
+namespace {
+
+// Room for a busy scene before the first growth; growth after that is rare and kept for good.
+constexpr std::size_t InitialTouches = 1024;
+constexpr std::size_t InitialPairs = 512;
+
+std::uint64_t KeyOf(const Collider& collider) {
+    const ObjectId id = collider.GetId();
+    return (std::uint64_t{id.index} << 32) | id.generation;
+}
+
+template <class Record> bool PairOrder(const Record& x, const Record& y) {
+    return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
+}
+
+template <class X, class Y> bool SamePair(const X& x, const Y& y) {
+    return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
+}
+
+// The collider behind a key, while it still takes part in physics.
+// NOTE: an id outlives its object only as an id that resolves to nothing (its slot's generation
+// moves on), so whatever it resolves to is the very collider it was taken from.
+Collider* Live(std::uint64_t key) {
+    const ObjectId id{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)};
+    auto* collider = static_cast<Collider*>(Object::Resolve(id));
+    return collider && collider->IsInPhysics() ? collider : nullptr;
+}
+
+// Hands the callback to the enabled components of one entity. A callback may add components:
+// the ones added meanwhile wait for the next contact.
+template <class Call> void ToEntity(Entity& entity, Call&& call) {
+    const std::size_t count = entity.GetComponentCount();
+    for (std::size_t i = 0; i < count && i < entity.GetComponentCount(); ++i) {
+        Component& component = entity.GetComponentAt(i);
+        if (component.IsActiveAndEnabled()) {
+            call(component);
+        }
+    }
+}
+
+// One side hears it on its collider's entity and, when different, on its body's entity; it stops
+// as soon as either collider has left physics.
+template <class Call> void ToSide(Collider& side, const Collider& other, Call&& call) {
+    Entity& own = side.GetEntity();
+    ToEntity(own, call);
+    if (!side.IsInPhysics() || !other.IsInPhysics()) {
+        return;
+    }
+    RigidBody* body = side.GetAttachedRigidBody();
+    if (body && &body->GetEntity() != &own) {
+        ToEntity(body->GetEntity(), call);
+    }
+}
+
+} // namespace
+
+ContactTracker::ContactTracker() {
+    touches_.reserve(InitialTouches);
+    points_.reserve(InitialTouches);
+    flipped_.reserve(64);
+    current_.reserve(InitialPairs);
+    previous_.reserve(InitialPairs);
+    events_.reserve(InitialPairs);
+}
+
+void ContactTracker::BeginStep() {
+    touches_.clear();
+}
+
+void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger,
+                              const ContactPoint& pointOnA, glm::vec3 relativeVelocity) {
+    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity};
+    if (touch.b < touch.a) {
+        std::swap(touch.a, touch.b);
+        touch.point.normal = -touch.point.normal;
+        touch.relativeVelocity = -touch.relativeVelocity;
+    }
+    touches_.push_back(touch);
+}
+
+void ContactTracker::EndStep() {
+    std::sort(touches_.begin(), touches_.end(), PairOrder<Touch>);
+
+    // Runs of touches of one pair become one pair with its points side by side.
+    current_.clear();
+    points_.clear();
+    for (const Touch& touch : touches_) {
+        if (current_.empty() || !SamePair(current_.back(), touch)) {
+            current_.push_back({touch.a, touch.b, touch.trigger, static_cast<std::uint32_t>(points_.size()),
+                                0, touch.relativeVelocity});
+        }
+        if (!touch.trigger) {
+            points_.push_back(touch.point);
+            ++current_.back().pointCount;
+        }
+    }
+
+    // Both lists are sorted: one walk finds what began, what goes on and what ended.
+    events_.clear();
+    std::size_t now = 0;
+    std::size_t before = 0;
+    while (now < current_.size() || before < previous_.size()) {
+        if (before == previous_.size() ||
+            (now < current_.size() && PairOrder(current_[now], previous_[before]))) {
+            const Pair& begun = current_[now++];
+            Queue(begun.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, begun);
+        } else if (now == current_.size() || PairOrder(previous_[before], current_[now])) {
+            const Pair& ended = previous_[before++];
+            Queue(ended.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, ended);
+        } else {
+            const Pair& going = current_[now++];
+            ++before;
+            if (going.trigger) {
+                Queue(EventKind::TriggerStay, going);
+            }
+        }
+    }
+    std::swap(previous_, current_);
+}
+
+void ContactTracker::Queue(EventKind kind, const Pair& pair) {
+    events_.push_back({kind, pair.a, pair.b, pair.firstPoint, pair.pointCount, pair.relativeVelocity});
+}
+
+void ContactTracker::Deliver() {
+    // Callbacks may leave or join physics, which edits `previous_` but never the queued events.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const Event& event = events_[i];
+        Collider* a = Live(event.a);
+        Collider* b = Live(event.b);
+        if (a == nullptr || b == nullptr) {
+            continue;
+        }
+        switch (event.kind) {
+        case EventKind::CollisionEnter:
+        case EventKind::CollisionExit:
+            DeliverCollision(event, *a, *b);
+            break;
+        case EventKind::TriggerEnter:
+        case EventKind::TriggerStay:
+        case EventKind::TriggerExit:
+            DeliverTrigger(event, *a, *b);
+            break;
+        }
+    }
+    events_.clear();
+}
+
+void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider& b) {
+    const bool enter = event.kind == EventKind::CollisionEnter;
+    const std::span<const ContactPoint> pointsOnA =
+        enter ? std::span<const ContactPoint>(points_).subspan(event.firstPoint, event.pointCount)
+              : std::span<const ContactPoint>();
+    const glm::vec3 velocity = enter ? event.relativeVelocity : glm::vec3(0.0f);
+    auto hook = enter ? &Component::OnCollisionEnter : &Component::OnCollisionExit;
+
+    const Collision forA(a, b, pointsOnA, velocity);
+    ToSide(a, b, [&](Component& c) { (c.*hook)(forA); });
+    if (!a.IsInPhysics() || !b.IsInPhysics()) {
+        return;
+    }
+
+    flipped_.assign(pointsOnA.begin(), pointsOnA.end());
+    for (ContactPoint& point : flipped_) {
+        point.normal = -point.normal;
+    }
+    const Collision forB(b, a, flipped_, -velocity);
+    ToSide(b, a, [&](Component& c) { (c.*hook)(forB); });
+}
+
+void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b) {
+    auto hook = event.kind == EventKind::TriggerEnter  ? &Component::OnTriggerEnter
+                : event.kind == EventKind::TriggerStay ? &Component::OnTriggerStay
+                                                       : &Component::OnTriggerExit;
+    ToSide(a, b, [&](Component& c) { (c.*hook)(b); });
+    if (!a.IsInPhysics() || !b.IsInPhysics()) {
+        return;
+    }
+    ToSide(b, a, [&](Component& c) { (c.*hook)(a); });
+}
+
+void ContactTracker::Forget(const Collider& collider) {
+    const std::uint64_t key = KeyOf(collider);
+    std::erase_if(previous_, [key](const Pair& pair) { return pair.a == key || pair.b == key; });
+}
+
+} // namespace sky::platform

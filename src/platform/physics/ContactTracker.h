@@ -1,0 +1,89 @@
+// ContactTracker: the collider pairs touching after each step, compared with the step before, and
+// the enter, stay and exit callbacks that follow, for both sides. Holds colliders by id, so nothing
+// dangles; its buffers are kept from step to step, so a warmed-up step allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collision.h"
+
+namespace sky::platform {
+
+class Collider;
+
+class ContactTracker {
+public:
+    ContactTracker();
+
+    /* GATHERING — once per step, between BeginStep and EndStep */
+    void BeginStep();
+    // One point where `a` and `b` touch. The point is seen from `a` (its normal points from `b`
+    // towards `a`); `relativeVelocity` is a's velocity minus b's. Trigger pairs need no point.
+    void AddTouch(const Collider& a, const Collider& b, bool trigger, const ContactPoint& pointOnA,
+                  glm::vec3 relativeVelocity);
+    // Compares the step's pairs with the last step's and queues the callbacks.
+    void EndStep();
+
+    /* DELIVERY */
+    // Calls the queued callbacks on both sides of each pair, in a fixed order. A side that has left
+    // physics meanwhile (disabled, deactivated or destroyed by an earlier callback) hears nothing
+    // more, and neither does its partner about that pair.
+    void Deliver();
+
+    // A collider left physics: its pairs end without an exit, so a return later is a new enter.
+    void Forget(const Collider& collider);
+
+    // Pairs touching after the last step.
+    [[nodiscard]] std::size_t PairCount() const { return previous_.size(); }
+
+private:
+    // A collider's id packed into one number (index high, generation low), so that pairs sort and
+    // compare as plain integers; `a` is always the smaller.
+    using Key = std::uint64_t;
+    struct Touch {
+        Key a;
+        Key b;
+        bool trigger;
+        ContactPoint point;
+        glm::vec3 relativeVelocity;
+    };
+    struct Pair {
+        Key a;
+        Key b;
+        bool trigger;
+        std::uint32_t firstPoint;
+        std::uint32_t pointCount;
+        glm::vec3 relativeVelocity;
+    };
+    enum class EventKind : std::uint8_t {
+        CollisionEnter,
+        CollisionExit,
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit
+    };
+    struct Event {
+        EventKind kind;
+        Key a;
+        Key b;
+        std::uint32_t firstPoint;
+        std::uint32_t pointCount;
+        glm::vec3 relativeVelocity;
+    };
+
+    void Queue(EventKind kind, const Pair& pair);
+    void DeliverCollision(const Event& event, Collider& a, Collider& b);
+    void DeliverTrigger(const Event& event, Collider& a, Collider& b);
+
+    std::vector<Touch> touches_;
+    std::vector<ContactPoint> points_;
+    // Sorted by (a, b, trigger), with a before b in id order.
+    std::vector<Pair> current_;
+    std::vector<Pair> previous_;
+    std::vector<Event> events_;
+    // The points of the pair being delivered, turned to face the second side.
+    std::vector<ContactPoint> flipped_;
+};
+
+} // namespace sky::platform
