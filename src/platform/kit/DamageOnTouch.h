@@ -74,7 +74,8 @@ public:
     static void Describe(TypeInfo<DamageOnTouch>& t);
 
 protected:
-    // Pushes the touched entity's rigid body (if it has a dynamic one) by KnockbackForce.
+    // Pushes the touched entity's rigid body (if it has a dynamic one) by KnockbackForce. Flat
+    // 2D bodies have no motion of their own to push.
     void ApplyKnockback(Entity& touched);
 
 private:
