@@ -162,16 +162,38 @@ protected:
 TEST_F(DamageAreaTest, TargetStayingInside3DAreaIsTouchedEveryStepAndHitOncePerInvincibilityWindow) {
     JournalingArea& area = Area3D();
     Ball3D("Ball", {0.5f, 0.0f, 0.0f});
+    // A static post (no body of its own) and a dummy whose only collider sits on a child: the
+    // touched entity is the collider's own for the post, the body's for the dummy.
+    Entity& post = world.CreateEntity("Post");
+    post.SetActive(false);
+    post.GetTransform().SetPosition({-0.5f, 0.0f, 0.0f});
+    post.SetLayer(TARGET_LAYER);
+    post.AddComponent<SphereCollider>().SetRadius(0.25f);
+    GiveHealth(post);
+    post.SetActive(true);
+    Entity& dummy = world.CreateEntity("Dummy");
+    dummy.SetActive(false);
+    dummy.SetLayer(TARGET_LAYER);
+    dummy.AddComponent<RigidBody>().SetUseGravity(false);
+    GiveHealth(dummy);
+    Entity& arm = dummy.CreateChild("Arm");
+    arm.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.5f});
+    arm.AddComponent<SphereCollider>().SetRadius(0.25f);
+    dummy.SetActive(true);
     PhysicsSteps(60);
 
-    const std::vector<JournalingArea::Touch> touches = area.Of("Ball");
-    ASSERT_FALSE(touches.empty());
-    const int first = touches.front().step;
-    EXPECT_LE(first, 2) << "the pair is found in the first steps";
-    EXPECT_TRUE(EveryStepFrom(touches, first, 60 - first + 1));
-    // 0.5 s is 25 steps of 0.02 s: hit at once, then on the 25th and 50th step after.
-    EXPECT_EQ(Hits(touches, 100), (std::vector<int>{0, 25, 50}));
-    EXPECT_EQ(touches.back().healthAfter, 70);
+    for (const char* name : {"Ball", "Post", "Dummy"}) {
+        SCOPED_TRACE(name);
+        const std::vector<JournalingArea::Touch> touches = area.Of(name);
+        ASSERT_FALSE(touches.empty());
+        const int first = touches.front().step;
+        EXPECT_LE(first, 2) << "the pair is found in the first steps";
+        EXPECT_TRUE(EveryStepFrom(touches, first, 60 - first + 1));
+        // 0.5 s is 25 steps of 0.02 s: hit at once, then on the 25th and 50th step after.
+        EXPECT_EQ(Hits(touches, 100), (std::vector<int>{0, 25, 50}));
+        EXPECT_EQ(touches.back().healthAfter, 70);
+    }
+    EXPECT_TRUE(area.Of("Arm").empty()) << "a child collider reports as its body";
 }
 
 TEST_F(DamageAreaTest, TargetStayingInside2DAreaIsTouchedEveryStepAndHitOncePerInvincibilityWindow) {
