@@ -137,6 +137,8 @@ private:
     std::vector<Ref<Component>> startingNow_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<ObjectId> destroyingNow_;
+    // Entities whose activity RefreshActivation is changing, innermost call on top.
+    std::vector<Entity*> activationScratch_;
 
     std::vector<std::unique_ptr<Entity>> roots_;
 };
