@@ -1,0 +1,62 @@
+// Building one scene or template file into detached entities: names, tags, layers, active
+// flags, transforms, components with their fields, children, and template instances with their
+// overrides. Nothing built here belongs to a world; references are pointed once the whole file
+// is built. Internal to the content library.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scenefile/ValueReader.h"
+
+namespace sky::platform {
+
+class Entity;
+class Transform;
+
+namespace detail {
+
+class LoadSession;
+
+class FileBuilder {
+public:
+    FileBuilder(LoadSession& session, ReadingFile file);
+
+    // The roots of a scene document ({"kind": "scene", "entities": [...]}), or nothing when
+    // the file has any problem.
+    [[nodiscard]] std::optional<std::vector<std::unique_ptr<Entity>>> BuildScene(const nlohmann::json& document);
+    // The root of a template document ({"kind": "template", "entity": {...}}), or null.
+    [[nodiscard]] std::unique_ptr<Entity> BuildTemplate(const nlohmann::json& document);
+
+private:
+    void Problem(const std::string& pointer, std::string message);
+    bool CheckDocument(const nlohmann::json& document, std::string_view kind, std::string_view body);
+    // Every key of `entry` must be one of `allowed`.
+    void CheckKeys(const nlohmann::json& entry, const std::vector<std::string_view>& allowed, std::string_view what,
+                   const std::string& pointer);
+
+    std::unique_ptr<Entity> BuildEntity(const nlohmann::json& entry, const std::string& pointer);
+    std::unique_ptr<Entity> BuildInstance(const nlohmann::json& entry, const std::string& pointer);
+    // Tag, layer, active flag and transform, each only when given.
+    void ReadIdentity(Entity& entity, const nlohmann::json& entry, const std::string& pointer);
+    void ReadTransform(Transform& transform, const nlohmann::json& value, const std::string& pointer);
+    void ReadComponents(Entity& entity, const nlohmann::json& list, const std::string& pointer);
+    void ReadChildren(Entity& entity, const nlohmann::json& list, const std::string& pointer);
+    void ReadOverrides(Entity& instance, const nlohmann::json& overrides, const std::string& pointer);
+
+    // Points the references noted while building; false when any problem arose in this file.
+    bool Finish(const std::vector<Entity*>& roots, Entity* ownRoot, std::size_t problemsBefore);
+
+    LoadSession& session_;
+    ReadingFile file_;
+    PendingLinks links_;
+    ValueReader values_;
+};
+
+} // namespace detail
+} // namespace sky::platform

@@ -1,0 +1,33 @@
+// Writing a scene or a template back as a content file, so that tools can load, change and save
+// content: reading the written text gives the same entities and field values. References are
+// written as paths, templates and shared assets as the files they came from, fields only where
+// they differ from the code's defaults, and entities made from a template as instances with
+// their overrides (in full when they have drifted further from their template than that).
+#pragma once
+
+#include <string>
+
+#include "platform/scenefile/LoadProblem.h"
+
+namespace sky::platform {
+
+class ContentLibrary;
+class Entity;
+class World;
+
+struct WrittenContent {
+    // The file's JSON text, two-space indented, ending in a newline.
+    std::string text;
+    // What could not be written (a reference no path can name, a template made in code); the
+    // text is not fit to load when there are any.
+    ProblemList problems;
+};
+
+// Every root of the world, in order. `file` names the result in problems.
+[[nodiscard]] WrittenContent WriteScene(const World& world, const ContentLibrary& library,
+                                        const std::string& file = "scene");
+// One template (any detached tree), with references inside it written as paths.
+[[nodiscard]] WrittenContent WriteTemplate(const Entity& root, const ContentLibrary& library,
+                                           const std::string& file = "template");
+
+} // namespace sky::platform
