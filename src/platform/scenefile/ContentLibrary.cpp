@@ -10,7 +10,7 @@
 
 namespace sky::platform {
 
-using nlohmann::json;
+using json = ContentJson;
 
 namespace {
 
@@ -46,6 +46,12 @@ ContentLibrary::~ContentLibrary() = default;
 void ContentLibrary::SetLayerNames(LayerNames names) {
     layers_ = std::move(names);
     layersSettled_ = true;
+}
+
+ProblemList ContentLibrary::SettleLayerNames() {
+    detail::LoadSession session(*this);
+    Guarded(session, "layers.json", [&] { (void)session.SettleLayers(); });
+    return std::move(session.Problems());
 }
 
 ProblemList ContentLibrary::LoadScene(std::string_view path, World& world) {

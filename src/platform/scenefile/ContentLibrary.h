@@ -65,8 +65,11 @@ public:
     [[nodiscard]] const Entity* FindTemplate(std::string_view path) const;
 
     /* SETTINGS */
-    // The layer names in use: those of layers.json at the content root once a load has read
-    // it, or those set here (then layers.json is never read).
+    // Reads the project's layer names from layers.json at the content root, once; every load
+    // and every write does it first. No file means only "Default" has a name.
+    [[nodiscard]] ProblemList SettleLayerNames();
+    // The layer names in use: those of layers.json once settled, or those set here (then
+    // layers.json is never read).
     [[nodiscard]] const LayerNames& Layers() const { return layers_; }
     void SetLayerNames(LayerNames names);
     [[nodiscard]] const LoadLimits& Limits() const { return limits_; }

@@ -12,7 +12,7 @@
 
 namespace sky::platform::detail {
 
-using nlohmann::json;
+using json = ContentJson;
 
 namespace {
 
@@ -121,6 +121,9 @@ bool FileBuilder::Finish(const std::vector<Entity*>& roots, Entity* ownRoot, std
 std::unique_ptr<Entity> FileBuilder::BuildEntity(const json& entry, const std::string& pointer) {
     if (!entry.is_object()) {
         Problem(pointer, "expected an entity object, got " + DescribeJson(entry));
+        return nullptr;
+    }
+    if (session_.GaveUp()) {
         return nullptr;
     }
     if (entry.contains("template")) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/scenefile/JsonDocument.h"
 
 #include "platform/scenefile/ValueReader.h"
 
@@ -29,25 +29,25 @@ public:
 
     // The roots of a scene document ({"kind": "scene", "entities": [...]}), or nothing when
     // the file has any problem.
-    [[nodiscard]] std::optional<std::vector<std::unique_ptr<Entity>>> BuildScene(const nlohmann::json& document);
+    [[nodiscard]] std::optional<std::vector<std::unique_ptr<Entity>>> BuildScene(const ContentJson& document);
     // The root of a template document ({"kind": "template", "entity": {...}}), or null.
-    [[nodiscard]] std::unique_ptr<Entity> BuildTemplate(const nlohmann::json& document);
+    [[nodiscard]] std::unique_ptr<Entity> BuildTemplate(const ContentJson& document);
 
 private:
     void Problem(const std::string& pointer, std::string message);
-    bool CheckDocument(const nlohmann::json& document, std::string_view kind, std::string_view body);
+    bool CheckDocument(const ContentJson& document, std::string_view kind, std::string_view body);
     // Every key of `entry` must be one of `allowed`.
-    void CheckKeys(const nlohmann::json& entry, const std::vector<std::string_view>& allowed, std::string_view what,
+    void CheckKeys(const ContentJson& entry, const std::vector<std::string_view>& allowed, std::string_view what,
                    const std::string& pointer);
 
-    std::unique_ptr<Entity> BuildEntity(const nlohmann::json& entry, const std::string& pointer);
-    std::unique_ptr<Entity> BuildInstance(const nlohmann::json& entry, const std::string& pointer);
+    std::unique_ptr<Entity> BuildEntity(const ContentJson& entry, const std::string& pointer);
+    std::unique_ptr<Entity> BuildInstance(const ContentJson& entry, const std::string& pointer);
     // Tag, layer, active flag and transform, each only when given.
-    void ReadIdentity(Entity& entity, const nlohmann::json& entry, const std::string& pointer);
-    void ReadTransform(Transform& transform, const nlohmann::json& value, const std::string& pointer);
-    void ReadComponents(Entity& entity, const nlohmann::json& list, const std::string& pointer);
-    void ReadChildren(Entity& entity, const nlohmann::json& list, const std::string& pointer);
-    void ReadOverrides(Entity& instance, const nlohmann::json& overrides, const std::string& pointer);
+    void ReadIdentity(Entity& entity, const ContentJson& entry, const std::string& pointer);
+    void ReadTransform(Transform& transform, const ContentJson& value, const std::string& pointer);
+    void ReadComponents(Entity& entity, const ContentJson& list, const std::string& pointer);
+    void ReadChildren(Entity& entity, const ContentJson& list, const std::string& pointer);
+    void ReadOverrides(Entity& instance, const ContentJson& overrides, const std::string& pointer);
 
     // Points the references noted while building; false when any problem arose in this file.
     bool Finish(const std::vector<Entity*>& roots, Entity* ownRoot, std::size_t problemsBefore);

@@ -6,8 +6,53 @@ namespace sky::platform {
 
 namespace {
 
-// The offset of the first bracket that goes deeper than `maxDepth`, ignoring brackets inside
-// strings; npos when the text stays within it. Malformed text is left to the parser.
+// Walks the text as the parser sees it without building anything: counts nesting and keeps the
+// first syntax error.
+class Checker final : public nlohmann::json_sax<ContentJson> {
+public:
+    explicit Checker(int maxDepth) : maxDepth_(maxDepth) {}
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool start_object(std::size_t) override { return Deeper(); }
+    bool end_object() override { return Shallower(); }
+    bool start_array(std::size_t) override { return Deeper(); }
+    bool end_array() override { return Shallower(); }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
+        errorAt_ = position;
+        error_ = error.what();
+        return false;
+    }
+
+    [[nodiscard]] bool TooDeep() const { return tooDeep_; }
+    [[nodiscard]] std::size_t ErrorAt() const { return errorAt_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+
+private:
+    bool Deeper() {
+        tooDeep_ = ++depth_ > maxDepth_;
+        return !tooDeep_;
+    }
+    bool Shallower() {
+        --depth_;
+        return true;
+    }
+
+    int maxDepth_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+    std::size_t errorAt_ = 0;
+    std::string error_;
+};
+
+// The offset of the first bracket deeper than `maxDepth`, for text that is JSON up to there.
 std::size_t FirstTooDeep(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
@@ -29,7 +74,7 @@ std::size_t FirstTooDeep(std::string_view text, int maxDepth) {
             --depth;
         }
     }
-    return std::string_view::npos;
+    return text.size();
 }
 
 bool IsBlank(std::string_view text) {
@@ -37,8 +82,7 @@ bool IsBlank(std::string_view text) {
 }
 
 // nlohmann's message without its "[json.exception...] parse error at line 1, column 2: " lead.
-std::string SyntaxMessage(const nlohmann::json::parse_error& error) {
-    const std::string what = error.what();
+std::string SyntaxMessage(const std::string& what) {
     const std::size_t column = what.find("column ");
     const std::size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
     return colon == std::string::npos ? what : what.substr(colon + 2);
@@ -60,30 +104,29 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) {
     return position;
 }
 
-std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std::string& file,
-                                                const JsonLimits& limits, ProblemList& problems) {
+std::optional<ContentJson> ParseJsonDocument(std::string_view text, const std::string& file,
+                                             const JsonLimits& limits, ProblemList& problems) {
     if (IsBlank(text)) {
         problems.Add(file, "/", "empty file; a content file holds one JSON object");
         return std::nullopt;
     }
-    const std::size_t tooDeep = FirstTooDeep(text, limits.maxDepth);
-    if (tooDeep != std::string_view::npos) {
-        const TextPosition at = PositionOf(text, tooDeep);
-        problems.Add(file, "/",
-                     "nested deeper than " + std::to_string(limits.maxDepth) + " levels at line " +
-                         std::to_string(at.line) + ", column " + std::to_string(at.column));
+    Checker checker(limits.maxDepth);
+    if (!ContentJson::sax_parse(text, &checker)) {
+        if (checker.TooDeep()) {
+            const TextPosition at = PositionOf(text, FirstTooDeep(text, limits.maxDepth));
+            problems.Add(file, "/",
+                         "nested deeper than " + std::to_string(limits.maxDepth) + " levels at line " +
+                             std::to_string(at.line) + ", column " + std::to_string(at.column));
+        } else {
+            // The position counts from 1 and points at the character that broke the parse.
+            const TextPosition at = PositionOf(text, checker.ErrorAt() > 0 ? checker.ErrorAt() - 1 : 0);
+            problems.Add(file, "/",
+                         "not JSON: line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
+                             ": " + SyntaxMessage(checker.Error()));
+        }
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // `byte` counts from 1 and points just past the character that broke the parse.
-        const TextPosition at = PositionOf(text, error.byte > 0 ? error.byte - 1 : 0);
-        problems.Add(file, "/",
-                     "not JSON: line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
-                         SyntaxMessage(error));
-    }
-    return std::nullopt;
+    return ContentJson::parse(text);
 }
 
 } // namespace sky::platform

@@ -1,6 +1,7 @@
 // Reading a content file's text as JSON, with the checks that keep a broken or hostile file
-// harmless: a size limit, a nesting limit (checked before parsing, so no deep tree is ever
-// built), and syntax errors reported with their line and column.
+// harmless: a nesting limit and the syntax are checked in one pass that builds nothing, so no
+// deep or huge tree is ever made from a bad file, and syntax errors carry their line and column.
+// Objects keep their keys in file order, so problems are reported in the order they appear.
 #pragma once
 
 #include <cstddef>
@@ -14,14 +15,16 @@ namespace sky::platform {
 
 class ProblemList;
 
+using ContentJson = nlohmann::ordered_json;
+
 struct JsonLimits {
     // Deepest nesting of arrays and objects. Usually 128: an entity five children deep uses 12.
     int maxDepth = 128;
 };
 
 // The parsed document, or nothing with the reasons added to `problems` under `file`.
-[[nodiscard]] std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std::string& file,
-                                                              const JsonLimits& limits, ProblemList& problems);
+[[nodiscard]] std::optional<ContentJson> ParseJsonDocument(std::string_view text, const std::string& file,
+                                                           const JsonLimits& limits, ProblemList& problems);
 
 // Line and column (both from 1) of a byte offset, for messages.
 struct TextPosition {

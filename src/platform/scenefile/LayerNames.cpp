@@ -1,6 +1,6 @@
 #include "platform/scenefile/LayerNames.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/scenefile/JsonDocument.h"
 
 #include "platform/scenefile/JsonPointer.h"
 #include "platform/scenefile/LoadProblem.h"
@@ -43,7 +43,7 @@ std::string LayerNames::List() const {
     return list;
 }
 
-std::optional<LayerNames> LayerNames::FromJson(const nlohmann::json& document, const std::string& file,
+std::optional<LayerNames> LayerNames::FromJson(const ContentJson& document, const std::string& file,
                                                ProblemList& problems) {
     const std::size_t before = problems.Count();
     if (!document.is_object()) {

@@ -12,7 +12,7 @@
 
 namespace sky::platform::detail {
 
-using nlohmann::json;
+using json = ContentJson;
 
 namespace {
 
@@ -112,6 +112,9 @@ bool LoadSession::IsLoading(const std::string& path) const {
 }
 
 const Entity* LoadSession::Template(std::string_view written, const Site& site) {
+    if (GaveUp()) {
+        return nullptr;
+    }
     const std::optional<std::string> path = Normalise(written, "template", site);
     if (!path) {
         return nullptr;
@@ -156,7 +159,7 @@ const Entity* LoadSession::TemplateFromDocument(const std::string& path, const j
     if (!root) {
         failed_.emplace(path, DidNotLoad("template", path));
         DropInstances(mark);
-        if (site) {
+        if (site && !GaveUp()) {
             problems_.Add(site->file, site->pointer, DidNotLoad("template", path));
         }
         return nullptr;
@@ -169,6 +172,9 @@ const Entity* LoadSession::TemplateFromDocument(const std::string& path, const j
 }
 
 std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldType& type, const Site& site) {
+    if (GaveUp()) {
+        return nullptr;
+    }
     const std::optional<std::string> path = Normalise(written, "asset", site);
     if (!path) {
         return nullptr;
@@ -226,9 +232,11 @@ std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldTy
     }
     const json typeName = document->value("type", json());
     if (typeName != record.Name()) {
+        // Its fields would only be measured against the wrong record: stop here.
         problems_.Add(display, "/type",
                       "expected " + Quoted(record.Name()) + " (the field at " + site.file + ": " + site.pointer +
                           " holds one), got " + DescribeJson(typeName));
+        return failed();
     }
     std::shared_ptr<void> asset = type.makeAsset();
     if (const auto fields = document->find("fields"); fields != document->end()) {
@@ -253,9 +261,8 @@ bool LoadSession::SpendEntities(std::size_t count, const Site& site) {
         entitiesLeft_ -= count;
         return true;
     }
-    entitiesLeft_ = 0;
-    if (!budgetReported_) {
-        budgetReported_ = true;
+    if (!gaveUp_) {
+        gaveUp_ = true;
         problems_.Add(site.file, site.pointer,
                       "more than " + std::to_string(library_.limits_.maxEntities) + " entities in one load");
     }

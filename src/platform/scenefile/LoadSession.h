@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/scenefile/JsonDocument.h"
 
 #include "platform/scenefile/LoadProblem.h"
 
@@ -48,7 +48,7 @@ public:
     // A file's document, or nothing with the problems added (missing, too large, not JSON).
     // `what` names the file's role for the missing-file message: "template", "asset", "scene".
     // A missing file is reported at `site` when there is one; `missing` tells the caller so.
-    [[nodiscard]] std::optional<nlohmann::json> ReadDocument(const std::string& path, std::string_view what,
+    [[nodiscard]] std::optional<ContentJson> ReadDocument(const std::string& path, std::string_view what,
                                                              const Site* site, bool* missing = nullptr);
 
     // The loaded template named as `written` in a file; null with problems added when it cannot
@@ -56,13 +56,15 @@ public:
     [[nodiscard]] const Entity* Template(std::string_view written, const Site& site);
     // Builds and keeps the template in an already-read document at a normalised path; `site`
     // (where it was asked for) may be null for a file loaded on its own.
-    [[nodiscard]] const Entity* TemplateFromDocument(const std::string& path, const nlohmann::json& document,
+    [[nodiscard]] const Entity* TemplateFromDocument(const std::string& path, const ContentJson& document,
                                                      const Site* site);
     // The shared asset in file `written`, of the asset field type `type`.
     [[nodiscard]] std::shared_ptr<void> Asset(std::string_view written, const FieldType& type, const Site& site);
 
     // Takes `count` entities from the budget; false (with a problem) once it is spent.
     bool SpendEntities(std::size_t count, const Site& site);
+    // The budget is spent: the load has failed with its one message and stops building, quietly.
+    [[nodiscard]] bool GaveUp() const { return gaveUp_; }
 
     // Files being loaded right now, outermost first.
     [[nodiscard]] bool IsLoading(const std::string& path) const;
@@ -92,7 +94,7 @@ private:
     // read and reported once.
     std::map<std::string, std::string, std::less<>> failed_;
     std::size_t entitiesLeft_;
-    bool budgetReported_ = false;
+    bool gaveUp_ = false;
     std::vector<std::pair<const Entity*, const Entity*>> instances_;
 };
 

@@ -14,12 +14,16 @@ constexpr std::string_view TransformName = "Transform";
 
 // The one entity of `candidates` called `name`; a problem when none or several are.
 template <class Candidates>
-Entity* Unique(const Candidates& candidates, std::string_view name, const std::string& where, std::string& problem) {
+Entity* Unique(const Candidates& candidates, std::string_view name, const std::string& where, std::string& problem,
+               bool* ambiguous = nullptr) {
     Entity* found = nullptr;
     for (const auto& candidate : candidates) {
         if (candidate->GetName() == name) {
             if (found) {
                 problem = "two entities are called " + Quoted(name) + where;
+                if (ambiguous) {
+                    *ambiguous = true;
+                }
                 return nullptr;
             }
             found = &*candidate;
@@ -41,16 +45,17 @@ std::vector<Entity*> ChildrenOf(const Entity& entity) {
 }
 
 // Walks `names` down from `start` (or from the roots when `start` is null).
-Entity* Walk(const std::vector<Entity*>* roots, Entity* start, std::string_view names, std::string& problem) {
+Entity* Walk(const std::vector<Entity*>* roots, Entity* start, std::string_view names, std::string& problem,
+             bool& ambiguous) {
     Entity* current = start;
     while (!names.empty()) {
         const std::size_t slash = names.find('/');
         const std::string_view name = names.substr(0, slash);
         names = slash == std::string_view::npos ? std::string_view{} : names.substr(slash + 1);
         if (current == nullptr) {
-            current = Unique(*roots, name, " at the top of the file", problem);
+            current = Unique(*roots, name, " at the top of the file", problem, &ambiguous);
         } else {
-            current = Unique(ChildrenOf(*current), name, " under " + Quoted(PathOf(*current)), problem);
+            current = Unique(ChildrenOf(*current), name, " under " + Quoted(PathOf(*current)), problem, &ambiguous);
         }
         if (current == nullptr) {
             return nullptr;
@@ -169,13 +174,13 @@ PathLookup FindByPath(const std::vector<Entity*>& roots, const ObjectPath& path)
         lookup.problem = "no entity named before the ':'";
         return lookup;
     }
-    Entity* entity = Walk(&roots, nullptr, path.entity, lookup.problem);
+    Entity* entity = Walk(&roots, nullptr, path.entity, lookup.problem, lookup.ambiguous);
     return entity ? Pick(*entity, path) : lookup;
 }
 
 PathLookup FindBelow(Entity& from, const ObjectPath& path) {
     PathLookup lookup;
-    Entity* entity = Walk(nullptr, &from, path.entity, lookup.problem);
+    Entity* entity = Walk(nullptr, &from, path.entity, lookup.problem, lookup.ambiguous);
     return entity ? Pick(*entity, path) : lookup;
 }
 

@@ -31,6 +31,8 @@ struct PathLookup {
     Object* object = nullptr;
     // Why nothing was found: which name is missing or shared by two siblings.
     std::string problem;
+    // The path could have meant more than one entity.
+    bool ambiguous = false;
 };
 
 // What `path` names among the trees of `roots`. A name two siblings share is a problem rather

@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -310,15 +311,72 @@ private:
     std::map<const TypeDescriptor*, std::unique_ptr<sky::platform::Component>> defaults_;
 };
 
-std::string Text(const OrderedJson& document) {
+// Short lists of plain values ([0.0, 1.0, 0.0]) and small objects of plain values
+// ({"template": "templates/Axe.json"}) stay on one line; everything else is one entry a line.
+constexpr std::size_t InlineWidth = 72;
+
+std::string Scalar(const OrderedJson& value) {
     // Texts that are not UTF-8 are written with replacement characters rather than throwing.
-    return document.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+    return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+std::optional<std::string> Inline(const OrderedJson& value) {
+    if (!value.is_structured()) {
+        return Scalar(value);
+    }
+    std::string text = value.is_array() ? "[" : "{";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it->is_structured() && !it->empty()) {
+            return std::nullopt;
+        }
+        text += first ? "" : ", ";
+        if (value.is_object()) {
+            text += Scalar(it.key()) + ": ";
+        }
+        text += it->is_structured() ? (it->is_array() ? "[]" : "{}") : Scalar(*it);
+        first = false;
+        if (text.size() > InlineWidth) {
+            return std::nullopt;
+        }
+    }
+    return text + (value.is_array() ? "]" : "}");
+}
+
+void Print(const OrderedJson& value, int depth, std::string& out) {
+    if (std::optional<std::string> line = Inline(value)) {
+        out += *line;
+        return;
+    }
+    out += value.is_array() ? "[\n" : "{\n";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        out += first ? "" : ",\n";
+        out.append(static_cast<std::size_t>(2 * (depth + 1)), ' ');
+        if (value.is_object()) {
+            out += Scalar(it.key()) + ": ";
+        }
+        Print(*it, depth + 1, out);
+        first = false;
+    }
+    out += '\n';
+    out.append(static_cast<std::size_t>(2 * depth), ' ');
+    out += value.is_array() ? ']' : '}';
+}
+
+std::string Text(const OrderedJson& document) {
+    std::string out;
+    Print(document, 0, out);
+    return out + "\n";
 }
 
 template <class Write>
-WrittenContent Guarded(const ContentLibrary& library, const std::string& file, std::vector<Entity*> roots,
-                       Write&& write) {
+WrittenContent Guarded(ContentLibrary& library, const std::string& file, std::vector<Entity*> roots, Write&& write) {
     WrittenContent written;
+    written.problems = library.SettleLayerNames();
+    if (!written.problems.Empty()) {
+        return written;
+    }
     try {
         ContentWriter writer(library, file, std::move(roots));
         written.text = Text(write(writer));
@@ -331,7 +389,7 @@ WrittenContent Guarded(const ContentLibrary& library, const std::string& file, s
 
 } // namespace
 
-WrittenContent WriteScene(const World& world, const ContentLibrary& library, const std::string& file) {
+WrittenContent WriteScene(const World& world, ContentLibrary& library, const std::string& file) {
     std::vector<Entity*> roots;
     roots.reserve(world.GetRootCount());
     for (std::size_t i = 0; i < world.GetRootCount(); ++i) {
@@ -346,7 +404,7 @@ WrittenContent WriteScene(const World& world, const ContentLibrary& library, con
     });
 }
 
-WrittenContent WriteTemplate(const Entity& root, const ContentLibrary& library, const std::string& file) {
+WrittenContent WriteTemplate(const Entity& root, ContentLibrary& library, const std::string& file) {
     return Guarded(library, file, {const_cast<Entity*>(&root)}, [&](ContentWriter& writer) {
         return OrderedJson{{"kind", "template"}, {"entity", writer.Entity(root, "/entity")}};
     });

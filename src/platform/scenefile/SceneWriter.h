@@ -23,11 +23,13 @@ struct WrittenContent {
     ProblemList problems;
 };
 
-// Every root of the world, in order. `file` names the result in problems.
-[[nodiscard]] WrittenContent WriteScene(const World& world, const ContentLibrary& library,
+// Every root of the world, in order. `file` names the result in problems. The library says
+// where templates and assets came from and which entities are instances, and gives the layer
+// names (settling them first, as a load would).
+[[nodiscard]] WrittenContent WriteScene(const World& world, ContentLibrary& library,
                                         const std::string& file = "scene");
 // One template (any detached tree), with references inside it written as paths.
-[[nodiscard]] WrittenContent WriteTemplate(const Entity& root, const ContentLibrary& library,
+[[nodiscard]] WrittenContent WriteTemplate(const Entity& root, ContentLibrary& library,
                                            const std::string& file = "template");
 
 } // namespace sky::platform

@@ -21,7 +21,7 @@
 
 namespace sky::platform::detail {
 
-using nlohmann::json;
+using json = ContentJson;
 
 namespace {
 
@@ -251,10 +251,13 @@ void ValueReader::ReadRotation(const FieldType& type, const json& value, void* t
         return;
     }
     const glm::quat q(v[3], v[0], v[1], v[2]);
-    if (!(glm::length(q) > 1e-6f)) {
+    const float length = glm::length(q);
+    if (!(length > 1e-6f)) {
         return Problem(pointer, "a quaternion of length 0 is no rotation");
     }
-    *static_cast<glm::quat*>(target) = glm::normalize(q);
+    // NOTE: one that is already of unit length is kept bit for bit, so that a written rotation
+    // reads back exactly; only a hand-written, unnormalised one is scaled.
+    *static_cast<glm::quat*>(target) = std::fabs(length - 1.0f) > 1e-4f ? q / length : q;
 }
 
 void ValueReader::ReadColor(const FieldType& type, const json& value, void* target, const std::string& pointer) {
@@ -524,7 +527,9 @@ void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity
     for (const PendingReference& reference : links.references) {
         const PathLookup found = FindByPath(roots, reference.path);
         if (found.object == nullptr) {
-            problems.Add(file, reference.pointer, "dangling reference " + Quoted(reference.written) + ": " + found.problem);
+            problems.Add(file, reference.pointer,
+                         (found.ambiguous ? "ambiguous reference " : "dangling reference ") +
+                             Quoted(reference.written) + ": " + found.problem);
         } else if (!reference.type->assign(reference.value, found.object)) {
             problems.Add(file, reference.pointer,
                          "reference of the wrong kind: " + Quoted(reference.written) + " is " + KindOf(*found.object) +

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/scenefile/JsonDocument.h"
 
 #include "platform/scenefile/ObjectPath.h"
 
@@ -68,25 +68,25 @@ public:
 
     // Every key of `fields` onto the described object at `self` (the Component* of a component,
     // or the record); fields not given keep their values, unknown keys are problems.
-    void ReadFields(const TypeDescriptor& type, const nlohmann::json& fields, void* self, const std::string& pointer);
-    void ReadValue(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
+    void ReadFields(const TypeDescriptor& type, const ContentJson& fields, void* self, const std::string& pointer);
+    void ReadValue(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
 
 private:
     void Problem(const std::string& pointer, std::string message);
-    void Mismatch(const FieldType& type, const nlohmann::json& value, const std::string& pointer);
+    void Mismatch(const FieldType& type, const ContentJson& value, const std::string& pointer);
 
-    void ReadNumbers(const FieldType& type, const nlohmann::json& value, float* out, std::size_t count,
+    void ReadNumbers(const FieldType& type, const ContentJson& value, float* out, std::size_t count,
                      const std::string& pointer);
-    void ReadRotation(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadColor(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadLayerMask(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadEnum(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadReference(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadArray(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadRecord(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
-    void ReadAsset(const FieldType& type, const nlohmann::json& value, void* target, const std::string& pointer);
+    void ReadRotation(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadColor(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadLayerMask(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadEnum(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadReference(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadArray(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadRecord(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadAsset(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
     // An action argument written as its plain value: true, 3, 0.5, "text" or {"object": PATH}.
-    bool ReadArgumentShorthand(const nlohmann::json& value, void* target, const std::string& pointer);
+    bool ReadArgumentShorthand(const ContentJson& value, void* target, const std::string& pointer);
 
     LoadSession& session_;
     const ReadingFile& file_;
@@ -100,7 +100,7 @@ void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity
                   ProblemList& problems);
 
 // "the text \"abc\"", "an array of 2", "2.5": how a wrong value is shown in a message.
-[[nodiscard]] std::string DescribeJson(const nlohmann::json& value);
+[[nodiscard]] std::string DescribeJson(const ContentJson& value);
 
 } // namespace detail
 } // namespace sky::platform

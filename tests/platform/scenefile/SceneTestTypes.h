@@ -146,12 +146,15 @@ class Clicker : public Component {
 public:
     ActionList onClick;
     int added = 0;
+    float volume = 1.0f;
     void Click() { onClick.Invoke(); }
     void Add(int amount) { added += amount; }
+    void SetVolume(float value) { volume = value; }
     static void Describe(TypeInfo<Clicker>& t) {
         t.Field("onClick", &Clicker::onClick);
         t.Operation("Click", &Clicker::Click);
         t.Operation("Add", &Clicker::Add);
+        t.Operation("SetVolume", &Clicker::SetVolume);
     }
 };
 
