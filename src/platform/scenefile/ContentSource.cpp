@@ -38,6 +38,21 @@ ContentFile DirectoryContent::Read(const std::string& path, std::size_t maxBytes
     return read;
 }
 
+std::filesystem::path DirectoryContent::FindRoot(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    const std::filesystem::path start = (error ? file : absolute).parent_path();
+    for (std::filesystem::path folder = start; !folder.empty(); folder = folder.parent_path()) {
+        if (std::filesystem::is_regular_file(folder / "layers.json", error)) {
+            return folder;
+        }
+        if (folder == folder.parent_path()) {
+            break;
+        }
+    }
+    return start;
+}
+
 std::string DirectoryContent::DisplayName(const std::string& path) const {
     return (root_ / path).generic_string();
 }

@@ -34,6 +34,10 @@ public:
     [[nodiscard]] std::string DisplayName(const std::string& path) const override;
     [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
 
+    // The content root a file on disk belongs to: the nearest folder above it that holds
+    // layers.json (the project's marker of its content root), else the file's own folder.
+    [[nodiscard]] static std::filesystem::path FindRoot(const std::filesystem::path& file);
+
 private:
     std::filesystem::path root_;
 };
