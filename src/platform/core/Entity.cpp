@@ -65,7 +65,8 @@ Entity& Entity::CreateChild(std::string name) {
 }
 
 Entity& Entity::AddChild(std::unique_ptr<Entity> child) {
-    assert(child && child->parent_ == nullptr && child->world_ == nullptr && "only a detached tree is adopted");
+    assert(child && child->parent_ == nullptr && child->world_ == nullptr &&
+           "only a detached tree is adopted");
     for (const Entity* e = this; e; e = e->parent_) {
         assert(e != child.get() && "an entity cannot become its own descendant");
     }

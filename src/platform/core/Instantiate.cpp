@@ -61,7 +61,8 @@ void World::AddRoots(std::vector<std::unique_ptr<Entity>> roots) {
     std::vector<Entity*> added;
     added.reserve(roots.size());
     for (std::unique_ptr<Entity>& root : roots) {
-        assert(root && root->parent_ == nullptr && root->world_ == nullptr && "only detached trees are added");
+        assert(root && root->parent_ == nullptr && root->world_ == nullptr &&
+               "only detached trees are added");
         added.push_back(root.get());
         Adopt(std::move(root), nullptr);
     }

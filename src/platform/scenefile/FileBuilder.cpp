@@ -16,10 +16,10 @@ using json = ContentJson;
 
 namespace {
 
-const std::vector<std::string_view> EntityKeys = {"name", "tag", "layer", "active", "transform", "components",
-                                                  "children"};
-const std::vector<std::string_view> InstanceKeys = {"template", "name", "tag", "layer", "active", "transform",
-                                                    "overrides"};
+const std::vector<std::string_view> EntityKeys = {"name",      "tag",        "layer",   "active",
+                                                  "transform", "components", "children"};
+const std::vector<std::string_view> InstanceKeys = {"template", "name",      "tag",      "layer",
+                                                    "active",   "transform", "overrides"};
 const std::vector<std::string_view> ComponentKeys = {"type", "enabled", "fields"};
 const std::vector<std::string_view> TransformKeys = {"position", "rotation", "scale"};
 
@@ -32,8 +32,8 @@ void FileBuilder::Problem(const std::string& pointer, std::string message) {
     session_.Problems().Add(file_.display, pointer, std::move(message));
 }
 
-void FileBuilder::CheckKeys(const json& entry, const std::vector<std::string_view>& allowed, std::string_view what,
-                            const std::string& pointer) {
+void FileBuilder::CheckKeys(const json& entry, const std::vector<std::string_view>& allowed,
+                            std::string_view what, const std::string& pointer) {
     for (const auto& [key, value] : entry.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             std::string list;
@@ -76,7 +76,8 @@ std::optional<std::vector<std::unique_ptr<Entity>>> FileBuilder::BuildScene(cons
         } else {
             roots.reserve(entities->size());
             for (std::size_t i = 0; i < entities->size(); ++i) {
-                if (std::unique_ptr<Entity> root = BuildEntity((*entities)[i], JsonPointer::Join("/entities", i))) {
+                if (std::unique_ptr<Entity> root =
+                        BuildEntity((*entities)[i], JsonPointer::Join("/entities", i))) {
                     roots.push_back(std::move(root));
                 }
             }
@@ -112,7 +113,8 @@ std::unique_ptr<Entity> FileBuilder::BuildTemplate(const json& document) {
 
 bool FileBuilder::Finish(const std::vector<Entity*>& roots, Entity* ownRoot, std::size_t problemsBefore) {
     std::vector<Entity*> present;
-    std::copy_if(roots.begin(), roots.end(), std::back_inserter(present), [](Entity* e) { return e != nullptr; });
+    std::copy_if(roots.begin(), roots.end(), std::back_inserter(present),
+                 [](Entity* e) { return e != nullptr; });
     // Pointed even after earlier problems, so that one pass reports every dangling reference.
     ResolveLinks(links_, present, ownRoot, file_.display, session_.Problems());
     return session_.Problems().Count() == problemsBefore;
@@ -137,7 +139,8 @@ std::unique_ptr<Entity> FileBuilder::BuildEntity(const json& entry, const std::s
     if (const auto given = entry.find("name"); given != entry.end()) {
         if (!given->is_string() || !IsUsableEntityName(given->get_ref<const std::string&>())) {
             Problem(JsonPointer::Join(pointer, "name"),
-                    "expected a name without '/' or ':' (they separate reference paths), got " + DescribeJson(*given));
+                    "expected a name without '/' or ':' (they separate reference paths), got " +
+                        DescribeJson(*given));
         } else {
             name = given->get<std::string>();
         }
@@ -162,7 +165,8 @@ std::unique_ptr<Entity> FileBuilder::BuildInstance(const json& entry, const std:
         return nullptr;
     }
     const Entity* original = session_.Template(file.get_ref<const std::string&>(), {file_.display, at});
-    if (original == nullptr || !session_.SpendEntities(session_.TemplateSize(*original), {file_.display, pointer})) {
+    if (original == nullptr ||
+        !session_.SpendEntities(session_.TemplateSize(*original), {file_.display, pointer})) {
         return nullptr;
     }
     // Part of the scene as written, not a run-time copy: it keeps the template's own name.
@@ -171,7 +175,8 @@ std::unique_ptr<Entity> FileBuilder::BuildInstance(const json& entry, const std:
     if (const auto given = entry.find("name"); given != entry.end()) {
         if (!given->is_string() || !IsUsableEntityName(given->get_ref<const std::string&>())) {
             Problem(JsonPointer::Join(pointer, "name"),
-                    "expected a name without '/' or ':' (they separate reference paths), got " + DescribeJson(*given));
+                    "expected a name without '/' or ':' (they separate reference paths), got " +
+                        DescribeJson(*given));
         } else {
             instance->SetName(given->get<std::string>());
         }
@@ -199,8 +204,8 @@ void FileBuilder::ReadIdentity(Entity& entity, const json& entry, const std::str
             if (found) {
                 entity.SetLayer(*found);
             } else {
-                Problem(at, "unknown layer " + Quoted(layer->get<std::string>()) + " (layers: " + session_.Layers().List() +
-                                ")");
+                Problem(at, "unknown layer " + Quoted(layer->get<std::string>()) +
+                                " (layers: " + session_.Layers().List() + ")");
             }
         } else if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 &&
                    layer->get<std::int64_t>() < LayerNames::Count) {
@@ -211,7 +216,8 @@ void FileBuilder::ReadIdentity(Entity& entity, const json& entry, const std::str
     }
     if (const auto active = entry.find("active"); active != entry.end()) {
         if (!active->is_boolean()) {
-            Problem(JsonPointer::Join(pointer, "active"), "expected true or false, got " + DescribeJson(*active));
+            Problem(JsonPointer::Join(pointer, "active"),
+                    "expected true or false, got " + DescribeJson(*active));
         } else {
             entity.SetActive(active->get<bool>());
         }
@@ -258,14 +264,16 @@ void FileBuilder::ReadComponents(Entity& entity, const json& list, const std::st
         const json& entry = list[i];
         const std::string at = JsonPointer::Join(pointer, i);
         if (!entry.is_object()) {
-            Problem(at, "expected a component object {\"type\": ..., \"fields\": {...}}, got " + DescribeJson(entry));
+            Problem(at, "expected a component object {\"type\": ..., \"fields\": {...}}, got " +
+                            DescribeJson(entry));
             continue;
         }
         CheckKeys(entry, ComponentKeys, "component", at);
         const auto type = entry.find("type");
         if (type == entry.end() || !type->is_string()) {
             Problem(JsonPointer::Join(at, "type"),
-                    "expected the component's type name, got " + (type == entry.end() ? "nothing" : DescribeJson(*type)));
+                    "expected the component's type name, got " +
+                        (type == entry.end() ? "nothing" : DescribeJson(*type)));
             continue;
         }
         const std::string& typeName = type->get_ref<const std::string&>();
@@ -276,20 +284,23 @@ void FileBuilder::ReadComponents(Entity& entity, const json& list, const std::st
         }
         if (!descriptor->IsComponent() || !descriptor->CanCreate()) {
             Problem(JsonPointer::Join(at, "type"),
-                    typeName + (descriptor->IsComponent() ? " cannot be made from a file (no default constructor)"
-                                                          : " is a record, not a component"));
+                    typeName + (descriptor->IsComponent()
+                                    ? " cannot be made from a file (no default constructor)"
+                                    : " is a record, not a component"));
             continue;
         }
         Component& component = entity.AddComponent(*descriptor);
         if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
             if (!enabled->is_boolean()) {
-                Problem(JsonPointer::Join(at, "enabled"), "expected true or false, got " + DescribeJson(*enabled));
+                Problem(JsonPointer::Join(at, "enabled"),
+                        "expected true or false, got " + DescribeJson(*enabled));
             } else {
                 component.SetEnabled(enabled->get<bool>());
             }
         }
         if (const auto fields = entry.find("fields"); fields != entry.end()) {
-            values_.ReadFields(*descriptor, *fields, static_cast<void*>(&component), JsonPointer::Join(at, "fields"));
+            values_.ReadFields(*descriptor, *fields, static_cast<void*>(&component),
+                               JsonPointer::Join(at, "fields"));
         }
     }
 }
@@ -315,10 +326,13 @@ void FileBuilder::ReadOverrides(Entity& instance, const json& overrides, const s
     for (const auto& [key, fields] : overrides.items()) {
         const std::string at = JsonPointer::Join(pointer, key);
         // "Grip" is the instance's own Grip, "Hand:Grip" the Grip of its child Hand.
-        std::optional<ObjectPath> path =
-            key.find(':') == std::string::npos ? std::optional<ObjectPath>(ObjectPath{"", key}) : ParseObjectPath(key);
+        std::optional<ObjectPath> path = key.find(':') == std::string::npos
+                                             ? std::optional<ObjectPath>(ObjectPath{"", key})
+                                             : ParseObjectPath(key);
         if (!path || path->component.empty() || path->component == "Transform") {
-            Problem(at, "an override names a component of the instance: \"Component\" or \"Child/Path:Component\"");
+            Problem(
+                at,
+                "an override names a component of the instance: \"Component\" or \"Child/Path:Component\"");
             continue;
         }
         const PathLookup found = FindBelow(instance, *path);

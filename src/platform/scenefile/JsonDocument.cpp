@@ -25,7 +25,8 @@ public:
     bool start_array(std::size_t) override { return Deeper(); }
     bool end_array() override { return Shallower(); }
 
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::json::exception& error) override {
         errorAt_ = position;
         error_ = error.what();
         return false;
@@ -121,8 +122,8 @@ std::optional<ContentJson> ParseJsonDocument(std::string_view text, const std::s
             // The position counts from 1 and points at the character that broke the parse.
             const TextPosition at = PositionOf(text, checker.ErrorAt() > 0 ? checker.ErrorAt() - 1 : 0);
             problems.Add(file, "/",
-                         "not JSON: line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
-                             ": " + SyntaxMessage(checker.Error()));
+                         "not JSON: line " + std::to_string(at.line) + ", column " +
+                             std::to_string(at.column) + ": " + SyntaxMessage(checker.Error()));
         }
         return std::nullopt;
     }

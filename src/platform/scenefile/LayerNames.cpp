@@ -52,7 +52,8 @@ std::optional<LayerNames> LayerNames::FromJson(const ContentJson& document, cons
     }
     for (const auto& [key, value] : document.items()) {
         if (key != "kind" && key != "layers") {
-            problems.Add(file, JsonPointer::Join("", key), "unknown key; a layer file holds \"kind\" and \"layers\"");
+            problems.Add(file, JsonPointer::Join("", key),
+                         "unknown key; a layer file holds \"kind\" and \"layers\"");
         }
     }
     const auto kind = document.find("kind");
@@ -67,7 +68,8 @@ std::optional<LayerNames> LayerNames::FromJson(const ContentJson& document, cons
     LayerNames table;
     for (const auto& [name, number] : layers->items()) {
         const std::string pointer = JsonPointer::Join("/layers", name);
-        if (!number.is_number_integer() || number.get<std::int64_t>() < 0 || number.get<std::int64_t>() >= Count) {
+        if (!number.is_number_integer() || number.get<std::int64_t>() < 0 ||
+            number.get<std::int64_t>() >= Count) {
             problems.Add(file, pointer, "expected a layer number from 0 to 31");
             continue;
         }
@@ -81,7 +83,8 @@ std::optional<LayerNames> LayerNames::FromJson(const ContentJson& document, cons
         if (!table.Name(layer, name)) {
             problems.Add(file, pointer,
                          name.empty() ? "a layer name cannot be empty"
-                                      : "layer " + std::to_string(layer) + " is already called " + Quoted(table.NameOf(layer)));
+                                      : "layer " + std::to_string(layer) + " is already called " +
+                                            Quoted(table.NameOf(layer)));
         }
     }
     if (problems.Count() != before) {

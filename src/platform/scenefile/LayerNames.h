@@ -33,8 +33,8 @@ public:
 
     // A layers.json document: {"kind": "layers", "layers": {"Ground": 8, "Weapon": 9}}. Problems
     // are added under `file`; nothing is named unless the whole table is good.
-    [[nodiscard]] static std::optional<LayerNames> FromJson(const nlohmann::ordered_json& document, const std::string& file,
-                                                            ProblemList& problems);
+    [[nodiscard]] static std::optional<LayerNames> FromJson(const nlohmann::ordered_json& document,
+                                                            const std::string& file, ProblemList& problems);
 
 private:
     std::array<std::string, Count> names_;

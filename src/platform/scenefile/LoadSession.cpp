@@ -52,7 +52,8 @@ bool LoadSession::SettleLayers() {
     }
     std::optional<json> document = ReadDocument(LayersFile, "layer names", nullptr);
     if (document) {
-        if (std::optional<LayerNames> table = LayerNames::FromJson(*document, Display(LayersFile), problems_)) {
+        if (std::optional<LayerNames> table =
+                LayerNames::FromJson(*document, Display(LayersFile), problems_)) {
             library_.layers_ = std::move(*table);
             library_.layersSettled_ = true;
         }
@@ -60,8 +61,8 @@ bool LoadSession::SettleLayers() {
     return problems_.Count() == before;
 }
 
-std::optional<json> LoadSession::ReadDocument(const std::string& path, std::string_view what, const Site* site,
-                                              bool* missing) {
+std::optional<json> LoadSession::ReadDocument(const std::string& path, std::string_view what,
+                                              const Site* site, bool* missing) {
     const ContentFile file = library_.source_->Read(path, library_.limits_.maxFileBytes);
     if (missing) {
         *missing = file.status == ContentFile::Status::Missing;
@@ -71,14 +72,16 @@ std::optional<json> LoadSession::ReadDocument(const std::string& path, std::stri
         break;
     case ContentFile::Status::Missing:
         if (site) {
-            problems_.Add(site->file, site->pointer, "missing " + std::string(what) + " file " + Quoted(path));
+            problems_.Add(site->file, site->pointer,
+                          "missing " + std::string(what) + " file " + Quoted(path));
         } else {
             problems_.Add(Display(path), "/", "no such " + std::string(what) + " file");
         }
         return std::nullopt;
     case ContentFile::Status::TooLarge:
         problems_.Add(Display(path), "/",
-                      "larger than " + std::to_string(library_.limits_.maxFileBytes) + " bytes; not a content file");
+                      "larger than " + std::to_string(library_.limits_.maxFileBytes) +
+                          " bytes; not a content file");
         return std::nullopt;
     case ContentFile::Status::Unreadable:
         problems_.Add(Display(path), "/", "cannot be read");
@@ -87,7 +90,8 @@ std::optional<json> LoadSession::ReadDocument(const std::string& path, std::stri
     return ParseJsonDocument(file.text, Display(path), {library_.limits_.maxJsonDepth}, problems_);
 }
 
-std::optional<std::string> LoadSession::Normalise(std::string_view written, std::string_view what, const Site& site) {
+std::optional<std::string> LoadSession::Normalise(std::string_view written, std::string_view what,
+                                                  const Site& site) {
     std::optional<std::string> path = NormaliseContentPath(written);
     if (!path) {
         std::string message = "\"";
@@ -150,7 +154,8 @@ const Entity* LoadSession::Template(std::string_view written, const Site& site) 
     return TemplateFromDocument(*path, *document, &site);
 }
 
-const Entity* LoadSession::TemplateFromDocument(const std::string& path, const json& document, const Site* site) {
+const Entity* LoadSession::TemplateFromDocument(const std::string& path, const json& document,
+                                                const Site* site) {
     const std::size_t mark = InstanceMark();
     BeginFile(path);
     FileBuilder builder(*this, {path, Display(path), true});
@@ -183,8 +188,8 @@ std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldTy
     if (const auto loaded = library_.assets_.find(*path); loaded != library_.assets_.end()) {
         if (loaded->second.record != &record) {
             problems_.Add(site.file, site.pointer,
-                          "asset " + Quoted(*path) + " is a " + loaded->second.record->Name() + "; this field holds a " +
-                              record.Name());
+                          "asset " + Quoted(*path) + " is a " + loaded->second.record->Name() +
+                              "; this field holds a " + record.Name());
             return nullptr;
         }
         return loaded->second.value;
@@ -234,8 +239,8 @@ std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldTy
     if (typeName != record.Name()) {
         // Its fields would only be measured against the wrong record: stop here.
         problems_.Add(display, "/type",
-                      "expected " + Quoted(record.Name()) + " (the field at " + site.file + ": " + site.pointer +
-                          " holds one), got " + DescribeJson(typeName));
+                      "expected " + Quoted(record.Name()) + " (the field at " + site.file + ": " +
+                          site.pointer + " holds one), got " + DescribeJson(typeName));
         return failed();
     }
     std::shared_ptr<void> asset = type.makeAsset();

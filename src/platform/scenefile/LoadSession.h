@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +49,7 @@ public:
     // `what` names the file's role for the missing-file message: "template", "asset", "scene".
     // A missing file is reported at `site` when there is one; `missing` tells the caller so.
     [[nodiscard]] std::optional<ContentJson> ReadDocument(const std::string& path, std::string_view what,
-                                                             const Site* site, bool* missing = nullptr);
+                                                          const Site* site, bool* missing = nullptr);
 
     // The loaded template named as `written` in a file; null with problems added when it cannot
     // be had (bad path, missing, broken, a cycle).
@@ -59,7 +59,8 @@ public:
     [[nodiscard]] const Entity* TemplateFromDocument(const std::string& path, const ContentJson& document,
                                                      const Site* site);
     // The shared asset in file `written`, of the asset field type `type`.
-    [[nodiscard]] std::shared_ptr<void> Asset(std::string_view written, const FieldType& type, const Site& site);
+    [[nodiscard]] std::shared_ptr<void> Asset(std::string_view written, const FieldType& type,
+                                              const Site& site);
 
     // Takes `count` entities from the budget; false (with a problem) once it is spent.
     bool SpendEntities(std::size_t count, const Site& site);

@@ -14,8 +14,8 @@ constexpr std::string_view TransformName = "Transform";
 
 // The one entity of `candidates` called `name`; a problem when none or several are.
 template <class Candidates>
-Entity* Unique(const Candidates& candidates, std::string_view name, const std::string& where, std::string& problem,
-               bool* ambiguous = nullptr) {
+Entity* Unique(const Candidates& candidates, std::string_view name, const std::string& where,
+               std::string& problem, bool* ambiguous = nullptr) {
     Entity* found = nullptr;
     for (const auto& candidate : candidates) {
         if (candidate->GetName() == name) {
@@ -55,7 +55,8 @@ Entity* Walk(const std::vector<Entity*>* roots, Entity* start, std::string_view 
         if (current == nullptr) {
             current = Unique(*roots, name, " at the top of the file", problem, &ambiguous);
         } else {
-            current = Unique(ChildrenOf(*current), name, " under " + Quoted(PathOf(*current)), problem, &ambiguous);
+            current =
+                Unique(ChildrenOf(*current), name, " under " + Quoted(PathOf(*current)), problem, &ambiguous);
         }
         if (current == nullptr) {
             return nullptr;

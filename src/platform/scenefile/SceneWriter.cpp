@@ -163,13 +163,15 @@ private:
 
     // An instance entry when the entity has kept its template's shape (same children, same
     // components): its own name, tag, layer, flag and pose, and the fields that differ.
-    std::optional<OrderedJson> Instance(const sky::platform::Entity& entity, const sky::platform::Entity& original,
-                                        const std::string& file, const std::string& pointer) {
+    std::optional<OrderedJson> Instance(const sky::platform::Entity& entity,
+                                        const sky::platform::Entity& original, const std::string& file,
+                                        const std::string& pointer) {
         if (!SameShape(entity, original, true)) {
             return std::nullopt;
         }
         OrderedJson overrides = OrderedJson::object();
-        if (!Overrides(entity, original, entity, original, JsonPointer::Join(pointer, "overrides"), overrides)) {
+        if (!Overrides(entity, original, entity, original, JsonPointer::Join(pointer, "overrides"),
+                       overrides)) {
             return std::nullopt;
         }
         OrderedJson written = OrderedJson::object();
@@ -215,8 +217,9 @@ private:
     // The fields of `a` (inside instance `rootA`) that differ from those of `b` (inside its
     // template `rootB`), keyed "Type" or "Child/Path:Type"; false when some difference cannot be
     // written that way.
-    bool Overrides(const sky::platform::Entity& a, const sky::platform::Entity& b, const sky::platform::Entity& rootA,
-                   const sky::platform::Entity& rootB, const std::string& pointer, OrderedJson& overrides) {
+    bool Overrides(const sky::platform::Entity& a, const sky::platform::Entity& b,
+                   const sky::platform::Entity& rootA, const sky::platform::Entity& rootB,
+                   const std::string& pointer, OrderedJson& overrides) {
         for (std::size_t i = 0; i < a.GetComponentCount(); ++i) {
             const sky::platform::Component& ca = a.GetComponentAt(i);
             const sky::platform::Component& cb = b.GetComponentAt(i);
@@ -261,7 +264,8 @@ private:
 
     // Tag, layer, active flag and pose, each only where it differs from `like` (an instance's
     // template) or, without one, from a new entity's.
-    void Identity(OrderedJson& written, const sky::platform::Entity& entity, const sky::platform::Entity* like) {
+    void Identity(OrderedJson& written, const sky::platform::Entity& entity,
+                  const sky::platform::Entity* like) {
         const std::string& tag = like ? like->GetTag() : "Untagged";
         if (entity.GetTag() != tag) {
             written["tag"] = entity.GetTag();
@@ -275,7 +279,8 @@ private:
         }
         const Transform& pose = entity.GetTransform();
         const glm::vec3 position = like ? like->GetTransform().GetLocalPosition() : glm::vec3(0.0f);
-        const glm::quat rotation = like ? like->GetTransform().GetLocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const glm::quat rotation =
+            like ? like->GetTransform().GetLocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         const glm::vec3 scale = like ? like->GetTransform().GetLocalScale() : glm::vec3(1.0f);
         OrderedJson transform = OrderedJson::object();
         if (pose.GetLocalPosition() != position) {
@@ -371,7 +376,8 @@ std::string Text(const OrderedJson& document) {
 }
 
 template <class Write>
-WrittenContent Guarded(ContentLibrary& library, const std::string& file, std::vector<Entity*> roots, Write&& write) {
+WrittenContent Guarded(ContentLibrary& library, const std::string& file, std::vector<Entity*> roots,
+                       Write&& write) {
     WrittenContent written;
     written.problems = library.SettleLayerNames();
     if (!written.problems.Empty()) {

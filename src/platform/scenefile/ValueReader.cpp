@@ -58,7 +58,8 @@ std::string Expectation(const FieldType& type) {
     case FieldKind::Enum:
         return "a " + type.name + " (" + EnumeratorList(type) + ")";
     case FieldKind::Reference:
-        return "a reference (" + type.name + "): a path such as \"Player/Hand:Transform\", {\"template\": FILE} or null";
+        return "a reference (" + type.name +
+               "): a path such as \"Player/Hand:Transform\", {\"template\": FILE} or null";
     case FieldKind::Array:
         return "an array (" + type.name + ")";
     case FieldKind::Record:
@@ -140,7 +141,8 @@ void ValueReader::Mismatch(const FieldType& type, const json& value, const std::
     Problem(pointer, "expected " + Expectation(type) + ", got " + DescribeJson(value));
 }
 
-void ValueReader::ReadFields(const TypeDescriptor& type, const json& fields, void* self, const std::string& pointer) {
+void ValueReader::ReadFields(const TypeDescriptor& type, const json& fields, void* self,
+                             const std::string& pointer) {
     if (!fields.is_object()) {
         Problem(pointer, "expected an object of " + type.Name() + " fields, got " + DescribeJson(fields));
         return;
@@ -156,7 +158,8 @@ void ValueReader::ReadFields(const TypeDescriptor& type, const json& fields, voi
     }
 }
 
-void ValueReader::ReadValue(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadValue(const FieldType& type, const json& value, void* target,
+                            const std::string& pointer) {
     switch (type.kind) {
     case FieldKind::Bool:
         if (!value.is_boolean()) {
@@ -168,9 +171,9 @@ void ValueReader::ReadValue(const FieldType& type, const json& value, void* targ
         if (!value.is_number_integer()) {
             return Mismatch(type, value, pointer);
         }
-        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
-                                                     : value.get<std::int64_t>() >= INT_MIN &&
-                                                           value.get<std::int64_t>() <= INT_MAX;
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= INT_MAX
+                              : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
         if (!fits) {
             return Problem(pointer, value.dump() + " is out of range for an int");
         }
@@ -225,14 +228,16 @@ void ValueReader::ReadNumbers(const FieldType& type, const json& value, float* o
         }
         const double v = number.get<double>();
         if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
-            return Problem(single ? pointer : JsonPointer::Join(pointer, i), number.dump() + " is out of range for a float");
+            return Problem(single ? pointer : JsonPointer::Join(pointer, i),
+                           number.dump() + " is out of range for a float");
         }
         read[i] = static_cast<float>(v);
     }
     std::copy(read, read + count, out);
 }
 
-void ValueReader::ReadRotation(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadRotation(const FieldType& type, const json& value, void* target,
+                               const std::string& pointer) {
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
         return Mismatch(type, value, pointer);
     }
@@ -260,7 +265,8 @@ void ValueReader::ReadRotation(const FieldType& type, const json& value, void* t
     *static_cast<glm::quat*>(target) = std::fabs(length - 1.0f) > 1e-4f ? q / length : q;
 }
 
-void ValueReader::ReadColor(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadColor(const FieldType& type, const json& value, void* target,
+                            const std::string& pointer) {
     Color color;
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
@@ -292,7 +298,8 @@ void ValueReader::ReadColor(const FieldType& type, const json& value, void* targ
     *static_cast<Color*>(target) = color;
 }
 
-void ValueReader::ReadLayerMask(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadLayerMask(const FieldType& type, const json& value, void* target,
+                                const std::string& pointer) {
     if (value == "Everything") {
         *static_cast<LayerMask*>(target) = LayerMask::Everything();
         return;
@@ -308,8 +315,8 @@ void ValueReader::ReadLayerMask(const FieldType& type, const json& value, void* 
         if (layer.is_string()) {
             const std::optional<int> found = session_.Layers().Find(layer.get_ref<const std::string&>());
             if (!found) {
-                Problem(at, "unknown layer " + Quoted(layer.get<std::string>()) + " (layers: " + session_.Layers().List() +
-                                ")");
+                Problem(at, "unknown layer " + Quoted(layer.get<std::string>()) +
+                                " (layers: " + session_.Layers().List() + ")");
                 good = false;
                 continue;
             }
@@ -327,7 +334,8 @@ void ValueReader::ReadLayerMask(const FieldType& type, const json& value, void* 
     }
 }
 
-void ValueReader::ReadEnum(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadEnum(const FieldType& type, const json& value, void* target,
+                           const std::string& pointer) {
     const EnumValue* enumerator = nullptr;
     if (value.is_string()) {
         enumerator = type.FindEnumerator(std::string_view(value.get_ref<const std::string&>()));
@@ -336,9 +344,9 @@ void ValueReader::ReadEnum(const FieldType& type, const json& value, void* targe
                                         EnumeratorList(type) + ")");
         }
     } else if (value.is_number_integer()) {
-        const bool inInt = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
-                                                      : value.get<std::int64_t>() >= INT_MIN &&
-                                                            value.get<std::int64_t>() <= INT_MAX;
+        const bool inInt = value.is_number_unsigned()
+                               ? value.get<std::uint64_t>() <= INT_MAX
+                               : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
         enumerator = inInt ? type.FindEnumerator(value.get<int>()) : nullptr;
         if (enumerator == nullptr) {
             return Problem(pointer, value.dump() + " is out of range for " + type.name + " (" +
@@ -350,7 +358,8 @@ void ValueReader::ReadEnum(const FieldType& type, const json& value, void* targe
     type.writeEnum(target, enumerator->value);
 }
 
-void ValueReader::ReadReference(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadReference(const FieldType& type, const json& value, void* target,
+                                const std::string& pointer) {
     if (value.is_null()) {
         type.assign(target, nullptr);
         return;
@@ -374,7 +383,8 @@ void ValueReader::ReadReference(const FieldType& type, const json& value, void* 
         // Templates are only ever cloned, never changed: the field's Ref is the one handle the
         // game keeps to one.
         if (!type.assign(target, const_cast<Entity*>(found))) {
-            Problem(pointer, "reference of the wrong kind: a template is an entity; this field holds " + type.name);
+            Problem(pointer,
+                    "reference of the wrong kind: a template is an entity; this field holds " + type.name);
         }
         return;
     }
@@ -383,18 +393,19 @@ void ValueReader::ReadReference(const FieldType& type, const json& value, void* 
     }
     const std::string& written = value.get_ref<const std::string&>();
     if (scope_ == Scope::Asset) {
-        return Problem(pointer, "an asset is shared by every scene that uses it, so it cannot point at " + Quoted(written) +
-                                    " in one; only templates and null");
+        return Problem(pointer, "an asset is shared by every scene that uses it, so it cannot point at " +
+                                    Quoted(written) + " in one; only templates and null");
     }
     std::optional<ObjectPath> path = ParseObjectPath(written);
     if (!path) {
         return Problem(pointer, Quoted(written) + " is not a reference path (such as \"Player/Hand\" or "
-                                                 "\"Player/Hand:Transform\")");
+                                                  "\"Player/Hand:Transform\")");
     }
     links_.references.push_back({&type, target, std::move(*path), written, pointer});
 }
 
-void ValueReader::ReadArray(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadArray(const FieldType& type, const json& value, void* target,
+                            const std::string& pointer) {
     if (!value.is_array()) {
         return Mismatch(type, value, pointer);
     }
@@ -410,7 +421,8 @@ void ValueReader::ReadArray(const FieldType& type, const json& value, void* targ
     }
 }
 
-void ValueReader::ReadRecord(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadRecord(const FieldType& type, const json& value, void* target,
+                             const std::string& pointer) {
     if (IsArgumentRecord(type) && !value.is_object()) {
         if (!ReadArgumentShorthand(value, target, pointer)) {
             Mismatch(type, value, pointer);
@@ -463,13 +475,15 @@ bool ValueReader::ReadArgumentShorthand(const json& value, void* target, const s
     return true;
 }
 
-void ValueReader::ReadAsset(const FieldType& type, const json& value, void* target, const std::string& pointer) {
+void ValueReader::ReadAsset(const FieldType& type, const json& value, void* target,
+                            const std::string& pointer) {
     if (value.is_null()) {
         type.assignAsset(target, nullptr);
         return;
     }
     if (value.is_string()) {
-        std::shared_ptr<void> asset = session_.Asset(value.get_ref<const std::string&>(), type, {file_.display, pointer});
+        std::shared_ptr<void> asset =
+            session_.Asset(value.get_ref<const std::string&>(), type, {file_.display, pointer});
         if (asset) {
             type.assignAsset(target, std::move(asset));
         }
@@ -491,7 +505,8 @@ std::string ArgumentName(ArgumentKind kind) {
     return std::string(EnumNames<ArgumentKind>::values[static_cast<int>(kind)].name);
 }
 
-void CheckAction(const Action& action, const std::string& pointer, const std::string& file, ProblemList& problems) {
+void CheckAction(const Action& action, const std::string& pointer, const std::string& file,
+                 ProblemList& problems) {
     const Object* target = action.target.Get();
     if (target == nullptr) {
         // Its reference did not resolve, and that has been reported.
@@ -515,15 +530,15 @@ void CheckAction(const Action& action, const std::string& pointer, const std::st
         problems.Add(file, at, component->GetType().Name() + " has no operation " + Quoted(action.operation));
     } else if (operation->argument != action.argument.kind) {
         problems.Add(file, JsonPointer::Join(pointer, "argument"),
-                     action.operation + " takes " + ArgumentName(operation->argument) + ", the action gives " +
-                         ArgumentName(action.argument.kind));
+                     action.operation + " takes " + ArgumentName(operation->argument) +
+                         ", the action gives " + ArgumentName(action.argument.kind));
     }
 }
 
 } // namespace
 
-void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity* ownRoot, const std::string& file,
-                  ProblemList& problems) {
+void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity* ownRoot,
+                  const std::string& file, ProblemList& problems) {
     for (const PendingReference& reference : links.references) {
         const PathLookup found = FindByPath(roots, reference.path);
         if (found.object == nullptr) {
@@ -532,14 +547,15 @@ void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity
                              Quoted(reference.written) + ": " + found.problem);
         } else if (!reference.type->assign(reference.value, found.object)) {
             problems.Add(file, reference.pointer,
-                         "reference of the wrong kind: " + Quoted(reference.written) + " is " + KindOf(*found.object) +
-                             "; this field holds " + reference.type->name);
+                         "reference of the wrong kind: " + Quoted(reference.written) + " is " +
+                             KindOf(*found.object) + "; this field holds " + reference.type->name);
         }
     }
     for (const PendingOwnRoot& own : links.ownRoots) {
         if (ownRoot == nullptr || !own.type->assign(own.value, ownRoot)) {
             problems.Add(file, own.pointer,
-                         "reference of the wrong kind: a template is an entity; this field holds " + own.type->name);
+                         "reference of the wrong kind: a template is an entity; this field holds " +
+                             own.type->name);
         }
     }
     // Only once every reference is pointed can an action's operation be checked on its target.

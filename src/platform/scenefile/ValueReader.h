@@ -64,11 +64,13 @@ public:
     // Inside an asset, references to entities mean nothing: the asset is shared between scenes.
     enum class Scope { File, Asset };
 
-    ValueReader(LoadSession& session, const ReadingFile& file, PendingLinks& links, Scope scope = Scope::File);
+    ValueReader(LoadSession& session, const ReadingFile& file, PendingLinks& links,
+                Scope scope = Scope::File);
 
     // Every key of `fields` onto the described object at `self` (the Component* of a component,
     // or the record); fields not given keep their values, unknown keys are problems.
-    void ReadFields(const TypeDescriptor& type, const ContentJson& fields, void* self, const std::string& pointer);
+    void ReadFields(const TypeDescriptor& type, const ContentJson& fields, void* self,
+                    const std::string& pointer);
     void ReadValue(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
 
 private:
@@ -77,13 +79,17 @@ private:
 
     void ReadNumbers(const FieldType& type, const ContentJson& value, float* out, std::size_t count,
                      const std::string& pointer);
-    void ReadRotation(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadRotation(const FieldType& type, const ContentJson& value, void* target,
+                      const std::string& pointer);
     void ReadColor(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
-    void ReadLayerMask(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadLayerMask(const FieldType& type, const ContentJson& value, void* target,
+                       const std::string& pointer);
     void ReadEnum(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
-    void ReadReference(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadReference(const FieldType& type, const ContentJson& value, void* target,
+                       const std::string& pointer);
     void ReadArray(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
-    void ReadRecord(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
+    void ReadRecord(const FieldType& type, const ContentJson& value, void* target,
+                    const std::string& pointer);
     void ReadAsset(const FieldType& type, const ContentJson& value, void* target, const std::string& pointer);
     // An action argument written as its plain value: true, 3, 0.5, "text" or {"object": PATH}.
     bool ReadArgumentShorthand(const ContentJson& value, void* target, const std::string& pointer);
@@ -96,8 +102,8 @@ private:
 
 // Points every noted reference at what its path names among `roots` (and own-file templates at
 // `ownRoot`), then checks every noted action against its target; problems go under `file`.
-void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity* ownRoot, const std::string& file,
-                  ProblemList& problems);
+void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity* ownRoot,
+                  const std::string& file, ProblemList& problems);
 
 // "the text \"abc\"", "an array of 2", "2.5": how a wrong value is shown in a message.
 [[nodiscard]] std::string DescribeJson(const ContentJson& value);

@@ -176,7 +176,8 @@ OrderedJson ValueWriter::Action(const void* value, ReferenceNamer& namer, const 
     const auto& action = *static_cast<const sky::platform::Action*>(value);
     OrderedJson written = OrderedJson::object();
     const Object* target = action.target.Get();
-    written["target"] = target ? namer.Name(*target, JsonPointer::Join(pointer, "target")) : OrderedJson(nullptr);
+    written["target"] =
+        target ? namer.Name(*target, JsonPointer::Join(pointer, "target")) : OrderedJson(nullptr);
     written["operation"] = action.operation;
     const ActionArgument& argument = action.argument;
     const std::string at = JsonPointer::Join(pointer, "argument");
@@ -197,8 +198,8 @@ OrderedJson ValueWriter::Action(const void* value, ReferenceNamer& namer, const 
         break;
     case ArgumentKind::Object: {
         const Object* object = argument.objectValue.Get();
-        written["argument"] = {{"object", object ? namer.Name(*object, JsonPointer::Join(at, "object"))
-                                                 : OrderedJson(nullptr)}};
+        written["argument"] = {
+            {"object", object ? namer.Name(*object, JsonPointer::Join(at, "object")) : OrderedJson(nullptr)}};
         break;
     }
     }

@@ -19,7 +19,7 @@ class Waker : public Component {
 public:
     std::string lookFor;
     void Awake() override {
-        woken.push_back(GetName() + (lookFor.empty() ? ""
+        woken.push_back(GetName() + (lookFor.empty()            ? ""
                                      : GetWorld().Find(lookFor) ? " found " + lookFor
                                                                 : " missed " + lookFor));
     }

@@ -63,7 +63,8 @@ TEST_F(ContentFolder, FilesAreReadWholeWithinTheSizeLimitAndFoldersAreNotFiles) 
     EXPECT_EQ(content.Read("scenes/deep/Level.json", 99).status, ContentFile::Status::TooLarge);
     EXPECT_EQ(content.Read("scenes/Gone.json", 100).status, ContentFile::Status::Missing);
     EXPECT_EQ(content.Read("scenes", 100).status, ContentFile::Status::Unreadable);
-    EXPECT_EQ(content.DisplayName("scenes/deep/Level.json"), (root / "scenes/deep/Level.json").generic_string());
+    EXPECT_EQ(content.DisplayName("scenes/deep/Level.json"),
+              (root / "scenes/deep/Level.json").generic_string());
 }
 
 TEST_F(ContentFolder, TheContentRootIsTheNearestFolderAboveAFileThatHoldsTheLayerTable) {

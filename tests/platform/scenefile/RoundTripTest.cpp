@@ -125,7 +125,8 @@ TEST_F(RoundTrip, AnInstanceChangedSinceLoadingKeepsItsChangesAndDriftsToAFullEn
     world.Find("Enemy1/Body/Hand")->GetComponent<Grip>()->strength = 0.1f;
     world.Find("Enemy1")->GetComponent<Thrower>()->parts.push_back(*world.Find("Castle"));
     world.Find("Enemy2/Body")->CreateChild("Shield");
-    world.Find("Enemy2/Body/Hand")->GetComponent<Grip>()->owner = world.Find("Player")->GetComponent<Thrower>();
+    world.Find("Enemy2/Body/Hand")->GetComponent<Grip>()->owner =
+        world.Find("Player")->GetComponent<Thrower>();
 
     const std::string text = WriteAndReload(world, library, copy);
     ExpectSameScene(world, copy);
@@ -184,7 +185,8 @@ TEST_F(RoundTrip, ASceneBuiltInCodeComesBackWithEveryKindOfValueExactly) {
     ActionArgument self;
     self.kind = ArgumentKind::Object;
     self.objectValue = arm;
-    clicker.onClick.actions = {{thrower, "Throw", {}}, {clicker, "SetVolume", three}, {gauge, "Nothing", self}};
+    clicker.onClick.actions = {
+        {thrower, "Throw", {}}, {clicker, "SetVolume", three}, {gauge, "Nothing", self}};
 
     const WrittenContent written = WriteScene(world, library, "scenes/Code.json");
     ASSERT_TRUE(written.problems.Empty()) << written.problems.Text();
@@ -235,14 +237,15 @@ TEST_F(RoundTrip, WhatNoFileCanSayIsReportedRatherThanWrittenWrong) {
     gauge.anything = second;
 
     const WrittenContent written = WriteScene(world, library, "scenes/Out.json");
-    EXPECT_EQ(written.problems.Lines(),
-              (std::vector<std::string>{
-                  "scenes/Out.json: /entities/2/components/0/fields/weaponTemplate: this reference cannot be "
-                  "written: \"Loose\" is not part of what is written",
-                  "scenes/Out.json: /entities/2/components/0/fields/target: this reference cannot be written: "
-                  "\"Twin\" shares its name with a sibling, so no path names it",
-                  "scenes/Out.json: /entities/2/components/3/fields/anything: this reference cannot be written: "
-                  "\"Holder\" has more than one Grip; a file can only point at the first"}));
+    EXPECT_EQ(
+        written.problems.Lines(),
+        (std::vector<std::string>{
+            "scenes/Out.json: /entities/2/components/0/fields/weaponTemplate: this reference cannot be "
+            "written: \"Loose\" is not part of what is written",
+            "scenes/Out.json: /entities/2/components/0/fields/target: this reference cannot be written: "
+            "\"Twin\" shares its name with a sibling, so no path names it",
+            "scenes/Out.json: /entities/2/components/3/fields/anything: this reference cannot be written: "
+            "\"Holder\" has more than one Grip; a file can only point at the first"}));
 }
 
 } // namespace

@@ -46,7 +46,8 @@ TEST_F(SceneLoading, ATemplateClonedThreeTimesGivesThreeThrowersEachWiredToItsel
         const Thrower& thrower = ThrowerOf(name);
         EXPECT_EQ(thrower.hand.Get(), &hand.GetTransform());
         EXPECT_EQ(thrower.grip.Get(), hand.GetComponent<Grip>());
-        EXPECT_EQ(hand.GetComponent<Grip>()->owner.Get(), &thrower) << "a reference back up to the clone's root";
+        EXPECT_EQ(hand.GetComponent<Grip>()->owner.Get(), &thrower)
+            << "a reference back up to the clone's root";
         ASSERT_EQ(thrower.parts.size(), 3u);
         EXPECT_EQ(thrower.parts[0].Get(), root.Find("Body"));
         EXPECT_EQ(thrower.parts[1].Get(), &hand);
@@ -115,7 +116,8 @@ TEST_F(SceneLoading, RecordsArraysDefaultsAndTheEnabledFlagComeThroughAsWritten)
     EXPECT_EQ(first.GroundColor, (Color{0.2f, 0.6f, 0.2f, 1.0f}));
     EXPECT_EQ(first.PointsToSolve, 12);
     ASSERT_EQ(first.sectionEnviroments.size(), 2u);
-    EXPECT_EQ(first.sectionEnviroments[0].sectionTemplate.Get(), library.FindTemplate("templates/Weapon.json"));
+    EXPECT_EQ(first.sectionEnviroments[0].sectionTemplate.Get(),
+              library.FindTemplate("templates/Weapon.json"));
     EXPECT_EQ(first.sectionEnviroments[1].sectionTemplate.Get(), world.Find("Castle/Gate"));
     EXPECT_EQ(first.waves, (std::vector<std::vector<int>>{{1, 2}, {}, {3}}));
     // A record given as {} keeps every code default except what it sets.
@@ -177,6 +179,16 @@ TEST_F(SceneLoading, ProvenanceIsRecordedForWritingBack) {
     ASSERT_NE(prefab, nullptr);
     ASSERT_NE(library.TemplateFileOf(*prefab), nullptr);
     EXPECT_EQ(*library.TemplateFileOf(*prefab), "templates/Thrower.json");
+}
+
+TEST_F(SceneLoading, ComponentsReachTheLibraryThroughTheirWorld) {
+    ContentLibrary& added = world.AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(DataFolder()));
+    EXPECT_EQ(world.GetSystem<ContentLibrary>(), &added);
+    ASSERT_TRUE(added.LoadScene("scenes/Arena.json", world).Empty());
+    const TemplateLoad weapon = world.GetSystem<ContentLibrary>()->LoadTemplate("templates/Weapon.json");
+    EXPECT_EQ(ThrowerOf("Player").weaponTemplate.Get(), weapon.root.Get());
+    // A frame with the library among the systems runs as any other.
+    world.Step();
 }
 
 } // namespace
