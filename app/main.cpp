@@ -47,12 +47,14 @@ bool Validate(const std::vector<std::filesystem::path>& files, const std::filesy
     std::map<std::filesystem::path, std::unique_ptr<ContentLibrary>> libraries;
     bool allValid = true;
     for (const std::filesystem::path& file : files) {
-        const std::filesystem::path root =
-            std::filesystem::proximate(contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot);
+        std::error_code error;
+        std::filesystem::path root = contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot;
+        root = std::filesystem::proximate(root, error);
+        const std::filesystem::path absoluteFile = std::filesystem::absolute(file, error);
+        const std::filesystem::path absoluteRoot = std::filesystem::absolute(root, error);
         const std::string path =
-            std::filesystem::relative(std::filesystem::absolute(file), std::filesystem::absolute(root))
-                .generic_string();
-        if (path.empty() || path.rfind("..", 0) == 0) {
+            std::filesystem::relative(absoluteFile, absoluteRoot, error).generic_string();
+        if (error || path.empty() || path.rfind("..", 0) == 0) {
             std::printf("%s: /: not inside the content folder %s\n", file.c_str(), root.c_str());
             allValid = false;
             continue;

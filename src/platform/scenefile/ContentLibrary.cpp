@@ -118,6 +118,12 @@ ProblemList ContentLibrary::Validate(std::string_view path) {
             (void)session.TemplateFromDocument(*normal, *document, nullptr);
         } else if (kind == "layers") {
             (void)LayerNames::FromJson(*document, session.Display(*normal), session.Problems());
+        } else if (kind == "asset") {
+            // What an asset must hold depends on the field that names it.
+            session.Problems().Add(
+                session.Display(*normal), "/kind",
+                "an asset is checked where a field uses it: validate the scene or template "
+                "that names it");
         } else {
             // Anything else is held to what a scene must be, and told so.
             session.BeginFile(*normal);

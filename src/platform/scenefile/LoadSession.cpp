@@ -8,6 +8,7 @@
 #include "platform/scenefile/ContentPath.h"
 #include "platform/scenefile/FileBuilder.h"
 #include "platform/scenefile/JsonDocument.h"
+#include "platform/scenefile/JsonPointer.h"
 #include "platform/scenefile/ValueReader.h"
 
 namespace sky::platform::detail {
@@ -44,13 +45,13 @@ bool LoadSession::SettleLayers() {
         return true;
     }
     const std::size_t before = problems_.Count();
-    const ContentFile file = library_.source_->Read(LayersFile, library_.limits_.maxFileBytes);
-    if (file.status == ContentFile::Status::Missing) {
+    bool missing = false;
+    std::optional<json> document = ReadDocument(LayersFile, "layer names", nullptr, &missing);
+    if (missing) {
         // No table: only "Default" has a name, every other layer is given by number.
         library_.layersSettled_ = true;
         return true;
     }
-    std::optional<json> document = ReadDocument(LayersFile, "layer names", nullptr);
     if (document) {
         if (std::optional<LayerNames> table =
                 LayerNames::FromJson(*document, Display(LayersFile), problems_)) {
@@ -74,7 +75,7 @@ std::optional<json> LoadSession::ReadDocument(const std::string& path, std::stri
         if (site) {
             problems_.Add(site->file, site->pointer,
                           "missing " + std::string(what) + " file " + Quoted(path));
-        } else {
+        } else if (missing == nullptr) {
             problems_.Add(Display(path), "/", "no such " + std::string(what) + " file");
         }
         return std::nullopt;
@@ -184,12 +185,11 @@ std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldTy
     if (!path) {
         return nullptr;
     }
-    const TypeDescriptor& record = type.record();
     if (const auto loaded = library_.assets_.find(*path); loaded != library_.assets_.end()) {
-        if (loaded->second.record != &record) {
+        if (loaded->second.record != &type.record()) {
             problems_.Add(site.file, site.pointer,
                           "asset " + Quoted(*path) + " is a " + loaded->second.record->Name() +
-                              "; this field holds a " + record.Name());
+                              "; this field holds a " + type.record().Name());
             return nullptr;
         }
         return loaded->second.value;
@@ -202,63 +202,65 @@ std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldTy
         problems_.Add(site.file, site.pointer, failed->second);
         return nullptr;
     }
-    const auto failed = [&]() -> std::shared_ptr<void> {
-        failed_.emplace(*path, DidNotLoad("asset", *path));
-        problems_.Add(site.file, site.pointer, DidNotLoad("asset", *path));
-        return nullptr;
-    };
     if (Nesting() >= library_.limits_.maxNesting) {
         problems_.Add(site.file, site.pointer,
                       "assets nested more than " + std::to_string(library_.limits_.maxNesting) + " deep");
         return nullptr;
     }
-    const std::size_t before = problems_.Count();
     bool missing = false;
     std::optional<json> document = ReadDocument(*path, "asset", &site, &missing);
-    if (!document) {
-        if (missing) {
-            failed_.emplace(*path, "missing asset file " + Quoted(*path));
-            return nullptr;
+    std::shared_ptr<void> asset = document ? AssetFromDocument(*path, *document, type, site) : nullptr;
+    if (asset == nullptr) {
+        // A missing file is reported where it is named; anything else at the file, and here.
+        const std::string message =
+            missing ? "missing asset file " + Quoted(*path) : DidNotLoad("asset", *path);
+        failed_.emplace(*path, message);
+        if (!missing) {
+            problems_.Add(site.file, site.pointer, message);
         }
-        return failed();
+        return nullptr;
     }
-    const std::string display = Display(*path);
-    if (!document->is_object()) {
-        problems_.Add(display, "/", "expected one JSON object, got " + DescribeJson(*document));
-        return failed();
+    library_.assetFiles_[asset.get()] = *path;
+    library_.assets_.emplace(*path, ContentLibrary::LoadedAsset{&type.record(), asset});
+    return asset;
+}
+
+std::shared_ptr<void> LoadSession::AssetFromDocument(const std::string& path, const json& document,
+                                                     const FieldType& type, const Site& site) {
+    const std::string display = Display(path);
+    const TypeDescriptor& record = type.record();
+    if (!document.is_object()) {
+        problems_.Add(display, "/", "expected one JSON object, got " + DescribeJson(document));
+        return nullptr;
     }
-    for (const auto& [key, value] : document->items()) {
+    const std::size_t before = problems_.Count();
+    for (const auto& [key, value] : document.items()) {
         if (key != "kind" && key != "type" && key != "fields") {
-            problems_.Add(display, "/" + key, "unknown asset file key (kind, type, fields)");
+            problems_.Add(display, JsonPointer::Join("", key), "unknown asset file key (kind, type, fields)");
         }
     }
-    if (document->value("kind", json()) != "asset") {
+    if (document.value("kind", json()) != "asset") {
         problems_.Add(display, "/kind", "expected \"asset\"");
     }
-    const json typeName = document->value("type", json());
+    const json typeName = document.value("type", json());
     if (typeName != record.Name()) {
         // Its fields would only be measured against the wrong record: stop here.
         problems_.Add(display, "/type",
                       "expected " + Quoted(record.Name()) + " (the field at " + site.file + ": " +
                           site.pointer + " holds one), got " + DescribeJson(typeName));
-        return failed();
+        return nullptr;
     }
     std::shared_ptr<void> asset = type.makeAsset();
-    if (const auto fields = document->find("fields"); fields != document->end()) {
-        const ReadingFile file{*path, display, false};
+    if (const auto fields = document.find("fields"); fields != document.end()) {
+        const ReadingFile file{path, display, false};
         PendingLinks links;
         ValueReader reader(*this, file, links, ValueReader::Scope::Asset);
-        BeginFile(*path);
+        BeginFile(path);
         reader.ReadFields(record, *fields, asset.get(), "/fields");
         EndFile();
         ResolveLinks(links, {}, nullptr, display, problems_);
     }
-    if (problems_.Count() != before) {
-        return failed();
-    }
-    library_.assetFiles_[asset.get()] = *path;
-    library_.assets_.emplace(*path, ContentLibrary::LoadedAsset{&record, asset});
-    return asset;
+    return problems_.Count() == before ? asset : nullptr;
 }
 
 bool LoadSession::SpendEntities(std::size_t count, const Site& site) {

@@ -47,7 +47,8 @@ public:
 
     // A file's document, or nothing with the problems added (missing, too large, not JSON).
     // `what` names the file's role for the missing-file message: "template", "asset", "scene".
-    // A missing file is reported at `site` when there is one; `missing` tells the caller so.
+    // A missing file is reported at `site` when there is one; `missing` tells the caller so
+    // (and with no site, leaves the reporting to the caller).
     [[nodiscard]] std::optional<ContentJson> ReadDocument(const std::string& path, std::string_view what,
                                                           const Site* site, bool* missing = nullptr);
 
@@ -87,6 +88,10 @@ private:
     [[nodiscard]] std::optional<std::string> Normalise(std::string_view written, std::string_view what,
                                                        const Site& site);
     [[nodiscard]] std::string CycleText(const std::string& path) const;
+    // An asset file's record, read as the field type `type` holds it; null with problems added.
+    [[nodiscard]] std::shared_ptr<void> AssetFromDocument(const std::string& path,
+                                                          const ContentJson& document, const FieldType& type,
+                                                          const Site& site);
 
     ContentLibrary& library_;
     ProblemList problems_;

@@ -241,17 +241,16 @@ void ValueReader::ReadRotation(const FieldType& type, const json& value, void* t
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
         return Mismatch(type, value, pointer);
     }
-    const FieldType& numbers = FieldTypeOf<glm::vec4>();
     float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const std::size_t before = session_.Problems().Count();
     if (value.size() == 3) {
-        ReadNumbers(FieldTypeOf<glm::vec3>(), value, v, 3, pointer);
+        ReadNumbers(type, value, v, 3, pointer);
         if (session_.Problems().Count() == before) {
             *static_cast<glm::quat*>(target) = QuatFromEuler({v[0], v[1], v[2]});
         }
         return;
     }
-    ReadNumbers(numbers, value, v, 4, pointer);
+    ReadNumbers(type, value, v, 4, pointer);
     if (session_.Problems().Count() != before) {
         return;
     }
@@ -286,8 +285,7 @@ void ValueReader::ReadColor(const FieldType& type, const json& value, void* targ
     } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         const std::size_t before = session_.Problems().Count();
-        ReadNumbers(value.size() == 3 ? FieldTypeOf<glm::vec3>() : FieldTypeOf<glm::vec4>(), value, channels,
-                    value.size(), pointer);
+        ReadNumbers(type, value, channels, value.size(), pointer);
         if (session_.Problems().Count() != before) {
             return;
         }
