@@ -88,7 +88,7 @@ std::optional<std::vector<std::unique_ptr<Entity>>> FileBuilder::BuildScene(cons
     for (const auto& root : roots) {
         namespaceRoots.push_back(root.get());
     }
-    if (!Finish(namespaceRoots, nullptr, before)) {
+    if (!Finish(namespaceRoots, before)) {
         return std::nullopt;
     }
     return roots;
@@ -105,18 +105,18 @@ std::unique_ptr<Entity> FileBuilder::BuildTemplate(const json& document) {
         return nullptr;
     }
     std::unique_ptr<Entity> root = BuildEntity(*entry, "/entity");
-    if (!Finish({root.get()}, root.get(), before) || !root) {
+    if (!Finish({root.get()}, before) || !root) {
         return nullptr;
     }
     return root;
 }
 
-bool FileBuilder::Finish(const std::vector<Entity*>& roots, Entity* ownRoot, std::size_t problemsBefore) {
+bool FileBuilder::Finish(const std::vector<Entity*>& roots, std::size_t problemsBefore) {
     std::vector<Entity*> present;
     std::copy_if(roots.begin(), roots.end(), std::back_inserter(present),
                  [](Entity* e) { return e != nullptr; });
     // Pointed even after earlier problems, so that one pass reports every dangling reference.
-    ResolveLinks(links_, present, ownRoot, file_.display, session_.Problems());
+    ResolveLinks(links_, present, file_.display, session_.Problems());
     return session_.Problems().Count() == problemsBefore;
 }
 

@@ -50,7 +50,7 @@ private:
     void ReadOverrides(Entity& instance, const ContentJson& overrides, const std::string& pointer);
 
     // Points the references noted while building; false when any problem arose in this file.
-    bool Finish(const std::vector<Entity*>& roots, Entity* ownRoot, std::size_t problemsBefore);
+    bool Finish(const std::vector<Entity*>& roots, std::size_t problemsBefore);
 
     LoadSession& session_;
     ReadingFile file_;

@@ -258,7 +258,7 @@ std::shared_ptr<void> LoadSession::AssetFromDocument(const std::string& path, co
         BeginFile(path);
         reader.ReadFields(record, *fields, asset.get(), "/fields");
         EndFile();
-        ResolveLinks(links, {}, nullptr, display, problems_);
+        ResolveLinks(links, {}, display, problems_);
     }
     return problems_.Count() == before ? asset : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "platform/scenefile/SceneWriter.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -56,7 +57,12 @@ public:
     PathNamer(ValueWriter& writer, std::vector<Entity*> roots) : writer_(writer), roots_(std::move(roots)) {}
 
     OrderedJson Name(const Object& object, const std::string& pointer) override {
-        if (const auto* entity = dynamic_cast<const Entity*>(&object)) {
+        // A template is named by its file, except inside the template being written.
+        const Entity* owner = OwnerOf(object);
+        const bool written = owner && std::any_of(roots_.begin(), roots_.end(), [&](const Entity* root) {
+                                 return IsWithin(*owner, *root);
+                             });
+        if (const auto* entity = dynamic_cast<const Entity*>(&object); entity && !written) {
             if (const std::string* file = writer_.Library().TemplateFileOf(*entity)) {
                 return TemplateReference(*file);
             }
@@ -82,16 +88,16 @@ public:
     RelativeNamer(const ContentLibrary& library, const Entity& root) : library_(library), root_(root) {}
 
     OrderedJson Name(const Object& object, const std::string&) override {
-        if (const auto* entity = dynamic_cast<const Entity*>(&object)) {
-            if (const std::string* file = library_.TemplateFileOf(*entity)) {
-                return TemplateReference(*file);
-            }
-        }
         const Entity* owner = OwnerOf(object);
         if (owner && IsWithin(*owner, root_)) {
             const PathNaming naming = NameBelow(object, root_);
             failed_ = failed_ || !naming.problem.empty();
             return {{"below", naming.path}};
+        }
+        if (const auto* entity = dynamic_cast<const Entity*>(&object)) {
+            if (const std::string* file = library_.TemplateFileOf(*entity)) {
+                return TemplateReference(*file);
+            }
         }
         return {{"object", {object.GetId().index, object.GetId().generation}}};
     }

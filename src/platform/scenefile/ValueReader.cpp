@@ -369,10 +369,10 @@ void ValueReader::ReadReference(const FieldType& type, const json& value, void* 
         }
         const std::string& written = file->get_ref<const std::string&>();
         if (file_.isTemplate && NormaliseContentPath(written) == file_.path) {
-            // A template may name itself (a weapon that makes the next weapon): its root exists
-            // only once the whole file is read.
-            links_.ownRoots.push_back({&type, target, pointer});
-            return;
+            // NOTE: cloning points every reference into the cloned tree at the copy, so a
+            // template naming itself would give each copy a reference to that copy.
+            return Problem(pointer, "a template cannot name its own file: every copy would point at itself; "
+                                    "name its root by path if that is meant");
         }
         const Entity* found = session_.Template(written, {file_.display, pointer});
         if (found == nullptr) {
@@ -535,8 +535,8 @@ void CheckAction(const Action& action, const std::string& pointer, const std::st
 
 } // namespace
 
-void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity* ownRoot,
-                  const std::string& file, ProblemList& problems) {
+void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, const std::string& file,
+                  ProblemList& problems) {
     for (const PendingReference& reference : links.references) {
         const PathLookup found = FindByPath(roots, reference.path);
         if (found.object == nullptr) {
@@ -547,13 +547,6 @@ void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity
             problems.Add(file, reference.pointer,
                          "reference of the wrong kind: " + Quoted(reference.written) + " is " +
                              KindOf(*found.object) + "; this field holds " + reference.type->name);
-        }
-    }
-    for (const PendingOwnRoot& own : links.ownRoots) {
-        if (ownRoot == nullptr || !own.type->assign(own.value, ownRoot)) {
-            problems.Add(file, own.pointer,
-                         "reference of the wrong kind: a template is an entity; this field holds " +
-                             own.type->name);
         }
     }
     // Only once every reference is pointed can an action's operation be checked on its target.

@@ -32,13 +32,6 @@ struct PendingReference {
     std::string pointer;
 };
 
-// A template field naming the very file being read: it points at that file's root at the end.
-struct PendingOwnRoot {
-    const FieldType* type;
-    void* value;
-    std::string pointer;
-};
-
 // An action whose target and operation can only be checked once references are pointed.
 struct PendingAction {
     const Action* action;
@@ -47,7 +40,6 @@ struct PendingAction {
 
 struct PendingLinks {
     std::vector<PendingReference> references;
-    std::vector<PendingOwnRoot> ownRoots;
     std::vector<PendingAction> actions;
 };
 
@@ -100,10 +92,10 @@ private:
     Scope scope_;
 };
 
-// Points every noted reference at what its path names among `roots` (and own-file templates at
-// `ownRoot`), then checks every noted action against its target; problems go under `file`.
-void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, Entity* ownRoot,
-                  const std::string& file, ProblemList& problems);
+// Points every noted reference at what its path names among `roots`, then checks every noted
+// action against its target; problems go under `file`.
+void ResolveLinks(PendingLinks& links, const std::vector<Entity*>& roots, const std::string& file,
+                  ProblemList& problems);
 
 // "the text \"abc\"", "an array of 2", "2.5": how a wrong value is shown in a message.
 [[nodiscard]] std::string DescribeJson(const ContentJson& value);

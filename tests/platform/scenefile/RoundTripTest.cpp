@@ -151,6 +151,8 @@ TEST_F(RoundTrip, ATemplateWrittenAndReadAgainHoldsTheSameFields) {
     ExpectSameTree(*original.root, *copied.root);
     const Thrower& thrower = *copied.root->GetComponent<Thrower>();
     EXPECT_EQ(thrower.hand.Get(), &copied.root->Find("Body/Hand")->GetTransform()) << "still its own hand";
+    ASSERT_EQ(thrower.parts.size(), 4u);
+    EXPECT_EQ(thrower.parts[3].Get(), copied.root.Get()) << "its own root, not the file it was written from";
     EXPECT_EQ(thrower.weaponTemplate.Get(), again.FindTemplate("templates/Weapon.json"));
 }
 

@@ -48,10 +48,11 @@ TEST_F(SceneLoading, ATemplateClonedThreeTimesGivesThreeThrowersEachWiredToItsel
         EXPECT_EQ(thrower.grip.Get(), hand.GetComponent<Grip>());
         EXPECT_EQ(hand.GetComponent<Grip>()->owner.Get(), &thrower)
             << "a reference back up to the clone's root";
-        ASSERT_EQ(thrower.parts.size(), 3u);
+        ASSERT_EQ(thrower.parts.size(), 4u);
         EXPECT_EQ(thrower.parts[0].Get(), root.Find("Body"));
         EXPECT_EQ(thrower.parts[1].Get(), &hand);
         EXPECT_EQ(thrower.parts[2].Get(), nullptr);
+        EXPECT_EQ(thrower.parts[3].Get(), &root) << "the template's own root is the clone's root";
         // Settings from the template itself.
         EXPECT_FLOAT_EQ(thrower.speedMove, 12.5f);
         EXPECT_EQ(thrower.movingType, Travel::Run);

@@ -176,6 +176,16 @@ TEST_F(BadFiles, EachMistakeIsReportedAtItsPointerAndTheSceneIsLeftAsItWas) {
           "scenes/Bad.json: /entities/0/template: template \"templates/Wrap.json\" did not load (its "
           "problems are "
           "listed)"}},
+        {"a template naming its own file",
+         {{"templates/Self.json", R"({"kind": "template", "entity": {"name": "S", "components": [
+            {"type": "Thrower", "fields": {"weaponTemplate": {"template": "templates/./Self.json"}}}]}})"},
+          {"scenes/Bad.json", R"({"kind": "scene", "entities": [{"template": "templates/Self.json"}]})"}},
+         {"templates/Self.json: /entity/components/0/fields/weaponTemplate: a template cannot name its own "
+          "file: "
+          "every copy would point at itself; name its root by path if that is meant",
+          "scenes/Bad.json: /entities/0/template: template \"templates/Self.json\" did not load (its "
+          "problems are "
+          "listed)"}},
         {"a missing template, named twice",
          {{"scenes/Bad.json", R"({"kind": "scene", "entities": [{"template": "templates/Gone.json"},
             {"components": [{"type": "Thrower", "fields": {"weaponTemplate": {"template": "templates/Gone.json"}}}]}
