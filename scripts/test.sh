@@ -24,8 +24,10 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz_corpus=$(mktemp -d)
 trap 'rm -rf "$fuzz_corpus"' EXIT
+# A failing input is kept as build/fuzz/crash-*, leak-* or timeout-* for replaying.
 build/fuzz/skythrow_fuzz_scenefile -max_total_time=60 -rss_limit_mb=2048 -timeout=10 \
-    -dict=fuzz/scenefile.dict -print_final_stats=1 "$fuzz_corpus" content tests/platform/scenefile/data
+    -dict=fuzz/scenefile.dict -artifact_prefix=build/fuzz/ -print_final_stats=1 \
+    "$fuzz_corpus" content tests/platform/scenefile/data
 
 # A short pass over the benchmarks proves they still build and run; it asserts no timings.
 echo "== release: benchmark smoke run"

@@ -16,12 +16,12 @@ using json = ContentJson;
 
 namespace {
 
-const std::vector<std::string_view> EntityKeys = {"name",      "tag",        "layer",   "active",
-                                                  "transform", "components", "children"};
-const std::vector<std::string_view> InstanceKeys = {"template", "name",      "tag",      "layer",
-                                                    "active",   "transform", "overrides"};
-const std::vector<std::string_view> ComponentKeys = {"type", "enabled", "fields"};
-const std::vector<std::string_view> TransformKeys = {"position", "rotation", "scale"};
+constexpr std::string_view EntityKeys[] = {"name",      "tag",        "layer",   "active",
+                                           "transform", "components", "children"};
+constexpr std::string_view InstanceKeys[] = {"template", "name",      "tag",      "layer",
+                                             "active",   "transform", "overrides"};
+constexpr std::string_view ComponentKeys[] = {"type", "enabled", "fields"};
+constexpr std::string_view TransformKeys[] = {"position", "rotation", "scale"};
 
 } // namespace
 
@@ -32,7 +32,7 @@ void FileBuilder::Problem(const std::string& pointer, std::string message) {
     session_.Problems().Add(file_.display, pointer, std::move(message));
 }
 
-void FileBuilder::CheckKeys(const json& entry, const std::vector<std::string_view>& allowed,
+void FileBuilder::CheckKeys(const json& entry, std::span<const std::string_view> allowed,
                             std::string_view what, const std::string& pointer) {
     for (const auto& [key, value] : entry.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
@@ -59,7 +59,8 @@ bool FileBuilder::CheckDocument(const json& document, std::string_view kind, std
         Problem("/kind", "expected " + Quoted(kind) + ", got " + DescribeJson(*given));
         return false;
     }
-    CheckKeys(document, {"kind", body}, std::string(kind) + " file", "");
+    const std::string_view keys[] = {"kind", body};
+    CheckKeys(document, keys, std::string(kind) + " file", "");
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,8 @@ private:
     void Problem(const std::string& pointer, std::string message);
     bool CheckDocument(const ContentJson& document, std::string_view kind, std::string_view body);
     // Every key of `entry` must be one of `allowed`.
-    void CheckKeys(const ContentJson& entry, const std::vector<std::string_view>& allowed,
-                   std::string_view what, const std::string& pointer);
+    void CheckKeys(const ContentJson& entry, std::span<const std::string_view> allowed, std::string_view what,
+                   const std::string& pointer);
 
     std::unique_ptr<Entity> BuildEntity(const ContentJson& entry, const std::string& pointer);
     std::unique_ptr<Entity> BuildInstance(const ContentJson& entry, const std::string& pointer);
