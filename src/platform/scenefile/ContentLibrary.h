@@ -1,12 +1,9 @@
-// ContentLibrary: the game's way into its content files. It loads scenes into a world and keeps
-// every template and asset it loads, once per file, shared by every scene and entity that names
-// it. Loading checks everything and fails as a whole: the problems come back as a list and the
-// world is left exactly as it was. Depends on the reflection registry for component types.
-//
-// It joins a world as a system only so that components can reach it
-// (GetWorld().GetSystem<ContentLibrary>()); it has no per-frame work.
+// ContentLibrary: loads scenes into a world and keeps every template and asset once per file,
+// shared by all who name it. A load checks everything and fails as a whole, leaving the world as
+// it was. Depends on the reflection registry (component types) and a ContentSource (the files).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +33,8 @@ struct TemplateLoad {
     ProblemList problems;
 };
 
+// A system of the world only so that components can reach it (GetWorld().GetSystem<ContentLibrary>()
+// after world.AddSystem<ContentLibrary>(...)); it has no per-frame work.
 class ContentLibrary final : public FrameSystem {
 public:
     explicit ContentLibrary(std::unique_ptr<ContentSource> source, LoadLimits limits = {});

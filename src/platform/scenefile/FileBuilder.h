@@ -1,7 +1,6 @@
-// Building one scene or template file into detached entities: names, tags, layers, active
-// flags, transforms, components with their fields, children, and template instances with their
-// overrides. Nothing built here belongs to a world; references are pointed once the whole file
-// is built. Internal to the content library.
+// Building one scene or template file into detached entities (identity, transforms, components,
+// children, template instances with overrides); nothing here belongs to a world until the library
+// hands it over. Internal to the content library; uses the value reader and the load session.
 #pragma once
 
 #include <memory>

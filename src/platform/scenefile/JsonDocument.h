@@ -1,7 +1,6 @@
-// Reading a content file's text as JSON, with the checks that keep a broken or hostile file
-// harmless: a nesting limit and the syntax are checked in one pass that builds nothing, so no
-// deep or huge tree is ever made from a bad file, and syntax errors carry their line and column.
-// Objects keep their keys in file order, so problems are reported in the order they appear.
+// Reading a content file's text as JSON: nesting and syntax are checked in one pass that builds
+// nothing, so no deep or huge tree is ever made from a bad file; errors carry line and column.
+// Objects keep their keys in file order, so problems come out in the order they appear.
 #pragma once
 
 #include <cstddef>

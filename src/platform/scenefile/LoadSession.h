@@ -1,7 +1,6 @@
-// One call into the content library (a scene, a template or a validation): the problems found
-// so far, the chain of files being loaded (to catch template cycles), the entity budget, and the
-// way to other files: templates and assets are loaded through the session, which keeps what
-// loads well in the library. Internal to the scene file readers.
+// One call into the content library: its problems, the chain of files being loaded (for
+// cycles), the entity budget, and the way to other files (templates and assets load through it
+// and what loads well is kept in the library). Internal to the scene file readers.
 #pragma once
 
 #include <cstddef>

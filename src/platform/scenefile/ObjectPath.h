@@ -1,7 +1,6 @@
-// References as files write them: a path of entity names from one of the file's roots, and
-// optionally a component of the entity by its type name. "Player/Hand" is an entity,
-// "Player/Hand:Transform" its transform, "Player/Hand:Grip" its first Grip. Both directions live
-// here: finding what a path names, and naming an object so that the path finds it again.
+// References as files write them: entity names from one of the file's roots, then optionally a
+// component type ("Player/Hand", "Player/Hand:Transform", "Player/Hand:Grip" for its first Grip).
+// Both directions: finding what a path names, and naming an object so the path finds it again.
 #pragma once
 
 #include <optional>

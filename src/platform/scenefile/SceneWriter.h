@@ -1,8 +1,6 @@
-// Writing a scene or a template back as a content file, so that tools can load, change and save
-// content: reading the written text gives the same entities and field values. References are
-// written as paths, templates and shared assets as the files they came from, fields only where
-// they differ from the code's defaults, and entities made from a template as instances with
-// their overrides (in full when they have drifted further from their template than that).
+// Writing a scene or template back as a content file, so that tools can load, change and save
+// content: reading the text again gives the same entities and field values. Depends on the
+// content library for where templates and assets came from and which entities are instances.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
-// Reading field values from JSON through the reflection registry: every field kind, arrays of
-// records and records of arrays alike. References are only noted here and pointed later, once
-// every entity of the file exists; templates and assets are fetched through the load session.
-// Internal to the scene file readers.
+// Reading field values from JSON through the reflection registry, every field kind alike;
+// references are noted and pointed once the whole file is built. Internal to the scene file
+// readers; templates and assets come through the load session.
 #pragma once
 
 #include <string>

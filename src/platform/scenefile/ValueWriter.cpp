@@ -104,8 +104,8 @@ OrderedJson ValueWriter::Value(const FieldType& type, const void* value, Referen
         return Floats(static_cast<const float*>(value), 2, pointer);
     case FieldKind::Vec3:
         return Floats(static_cast<const float*>(value), 3, pointer);
+    // glm keeps a quaternion as x, y, z, w in memory, the order files write it in.
     case FieldKind::Vec4:
-        // glm keeps a quaternion as x, y, z, w in memory, the order files write it in.
     case FieldKind::Quat:
         return Floats(static_cast<const float*>(value), 4, pointer);
     case FieldKind::Color: {

@@ -1,7 +1,6 @@
-// Writing field values as JSON, the inverse of the value reader: every field kind, with floats
-// in their shortest exact form, enums by enumerator name, layer masks by layer name, shared
-// assets as the files they came from, and references as whatever the caller's namer says.
-// Internal to the scene writer.
+// Writing field values as JSON, the inverse of the value reader: floats in their shortest exact
+// form, enums and layers by name, shared assets as their files, references as the caller's namer
+// says. Internal to the scene writer.
 #pragma once
 
 #include <string>
