@@ -1,8 +1,6 @@
-// Loading a 1,000-entity scene file: 100 instances of a five-entity thrower template (with
-// references inside each instance and overrides pointing out of it) and 125 plain four-entity
-// groups with components, records and references. Each iteration reads the scene and its
-// template from memory with a fresh library (nothing cached) into a fresh world. Reports heap
-// allocations per load and the process's peak resident memory.
+// Loading a 1,000-entity scene (100 instances of a five-entity template, 125 four-entity groups
+// with components, records and references) from memory, with a fresh library and world each
+// time; reports heap allocations per load and the process's peak resident memory.
 #include <sys/resource.h>
 
 #include <memory>

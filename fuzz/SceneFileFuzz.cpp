@@ -1,8 +1,6 @@
-// libFuzzer target for the scene file loader. Every input is loaded as a scene (and checked as
-// whatever file kind it says it is) beside the project's own content and test files, so that its
-// templates, assets and layer names resolve. Whatever the input, the loader must report problems
-// rather than crash, hang or leak; and a scene that loads must write back to a file that loads.
-// Depends on the scene test types (tests/platform/scenefile/SceneTestTypes.h).
+// libFuzzer target for the scene file loader: each input is loaded beside the project's own JSON
+// files and must be reported on, never crash, hang or leak; a scene that loads must write back to
+// a file that loads again. Depends on the scene test types (tests/platform/scenefile).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,6 @@
-// Component and record types shaped like the game's (a thrower with its hand and weapon, a
-// level spawner with arrays of level records, a button with an action list, shared palettes),
-// covering every field kind a scene file can set. Used by the scene file tests and the fuzzer;
-// RegisterSceneTestTypes makes them findable by name.
+// Component and record types shaped like the game's (a thrower with hand and weapon, a spawner
+// with arrays of level records, a button with an action list, shared palettes), covering every
+// field kind a file can set. Used by the scene file tests, the fuzzer and the benchmark.
 #pragma once
 
 #include <memory>
