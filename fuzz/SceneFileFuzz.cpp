@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scenefile/ContentLibrary.h"
+#include "platform/scenefile/EngineTypes.h"
 #include "platform/scenefile/SceneTestTypes.h"
 #include "platform/scenefile/SceneWriter.h"
 
@@ -69,6 +70,7 @@ std::unique_ptr<ContentLibrary> LibraryWith(const std::string& path, std::string
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static Silence silence;
     Log::SetSink(&silence);
+    RegisterEngineTypes();
     scenetest::RegisterSceneTestTypes();
     (void)ProjectFiles();
     return 0;

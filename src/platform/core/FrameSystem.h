@@ -4,9 +4,22 @@
 
 namespace sky::platform {
 
+// Where a system stands among the others in each phase: lower first, ties in the order they
+// were added. Tweens move things before animators pose them; the draw comes after everyone.
+enum class SystemOrder : int {
+    Default = 0,
+    Tweens = 100,
+    Animators = 200,
+    Cameras = 900,
+    Drawing = 1000,
+};
+
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
+
+    // Read once, when the system is added.
+    [[nodiscard]] virtual SystemOrder Order() const { return SystemOrder::Default; }
 
     // In each fixed step, after FixedUpdate: advance the simulation by `seconds` and deliver
     // the step's contact and trigger callbacks.

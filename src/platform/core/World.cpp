@@ -104,9 +104,7 @@ void World::Step() {
         time_.inFixedStep_ = true;
         RunPendingStarts();
         RunPhase<&Component::FixedUpdate>(fixedUpdatePhase_);
-        for (const auto& system : systems_) {
-            system->PhysicsStep(fixedStep);
-        }
+        ForEachSystem(&FrameSystem::PhysicsStep, fixedStep);
         routines_.ResumeFixedStep();
         time_.inFixedStep_ = false;
     }
@@ -114,15 +112,36 @@ void World::Step() {
     RunPendingStarts();
     RunPhase<&Component::Update>(updatePhase_);
     routines_.ResumeFrame();
-    for (const auto& system : systems_) {
-        system->Animate(time_.DeltaTime());
-    }
+    ForEachSystem(&FrameSystem::Animate, time_.DeltaTime());
     RunPhase<&Component::LateUpdate>(lateUpdatePhase_);
-    for (const auto& system : systems_) {
-        system->Render();
-    }
+    ForEachSystem(&FrameSystem::Render);
     routines_.ResumeEndOfFrame();
     DestroyDue();
+}
+
+// A system added from inside another's phase joins once the walk is over, in its place by
+// order, and takes part from the next phase on.
+template <class... Args> void World::ForEachSystem(void (FrameSystem::*phase)(Args...), Args... args) {
+    walkingSystems_ = true;
+    for (const auto& system : systems_) {
+        (system.get()->*phase)(args...);
+    }
+    walkingSystems_ = false;
+    for (auto& arriving : systemsArriving_) {
+        InsertSystem(std::move(arriving));
+    }
+    systemsArriving_.clear();
+}
+
+void World::InsertSystem(std::unique_ptr<FrameSystem> system) {
+    if (walkingSystems_) {
+        systemsArriving_.push_back(std::move(system));
+        return;
+    }
+    const SystemOrder order = system->Order();
+    const auto place = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                        [](SystemOrder o, const auto& s) { return o < s->Order(); });
+    systems_.insert(place, std::move(system));
 }
 
 void World::StepFrames(int frames) {

@@ -94,6 +94,9 @@ private:
     // The per-frame lists a component's type takes part in.
     template <class Apply> void ForEachPhaseOf(const Component& component, Apply&& apply);
     void RunPendingStarts();
+    template <class... Args> void ForEachSystem(void (FrameSystem::*phase)(Args...), Args... args);
+    // In its place by order; while the systems are being walked it waits until the walk ends.
+    void InsertSystem(std::unique_ptr<FrameSystem> system);
     template <void (Component::*Hook)()> void RunPhase(PhaseList& phase);
 
     /* CLONING */
@@ -125,7 +128,11 @@ private:
     std::unique_ptr<Settings> settings_;
     EventBus events_;
     RoutineScheduler routines_;
+    // Sorted by SystemOrder, stable.
     std::vector<std::unique_ptr<FrameSystem>> systems_;
+    // Added during a walk over systems_ (the first animator enabled from a trigger contact).
+    std::vector<std::unique_ptr<FrameSystem>> systemsArriving_;
+    bool walkingSystems_ = false;
 
     PhaseList updatePhase_{0};
     PhaseList fixedUpdatePhase_{1};
@@ -141,14 +148,16 @@ private:
 template <class T, class... Args> T& World::AddSystem(Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *system;
-    systems_.push_back(std::move(system));
+    InsertSystem(std::move(system));
     return added;
 }
 
 template <class T> T* World::GetSystem() const {
-    for (const auto& system : systems_) {
-        if (T* match = dynamic_cast<T*>(system.get())) {
-            return match;
+    for (const auto* list : {&systems_, &systemsArriving_}) {
+        for (const auto& system : *list) {
+            if (T* match = dynamic_cast<T*>(system.get())) {
+                return match;
+            }
         }
     }
     return nullptr;

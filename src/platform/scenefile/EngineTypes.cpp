@@ -1,12 +1,20 @@
 #include "platform/scenefile/EngineTypes.h"
 
+#include "platform/anim/AnimTypes.h"
+#include "platform/physics2d/Physics2DTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+
 namespace sky::platform {
 
 void RegisterEngineTypes() {
-    // NOTE: each engine folder that defines components (physics, anim, render, ui, ...) adds
-    // its Register<Folder>Types() call here as it joins the engine. The core itself has no
-    // component types: its records (actions, action lists) are reached through the fields that
-    // hold them and need no registering.
+    // NOTE: every engine folder that defines components adds its Register<Folder>Types() call
+    // here as it joins the engine. The core itself has none: its records (actions, action
+    // lists) are reached through the fields that hold them and need no registering.
+    RegisterAnimTypes();
+    RegisterPhysics2DTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 } // namespace sky::platform

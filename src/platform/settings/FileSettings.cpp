@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/settings/DataDirectory.h"
 
 namespace sky::platform {
 
@@ -221,11 +222,6 @@ std::optional<std::string> SaveAtomically(const fs::path& path, std::string_view
     return std::nullopt;
 }
 
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 } // namespace
 
 FileSettings::FileSettings(std::filesystem::path path) : path_(std::move(path)) {
@@ -233,16 +229,7 @@ FileSettings::FileSettings(std::filesystem::path path) : path_(std::move(path)) 
 }
 
 fs::path FileSettings::DefaultPath() {
-    if (const std::string dataDir = EnvOrEmpty("SKYTHROW_DATA_DIR"); !dataDir.empty()) {
-        return fs::path(dataDir) / "settings.json";
-    }
-    if (const fs::path xdgData = EnvOrEmpty("XDG_DATA_HOME"); xdgData.is_absolute()) {
-        return xdgData / "skythrow" / "settings.json";
-    }
-    if (const std::string home = EnvOrEmpty("HOME"); !home.empty()) {
-        return fs::path(home) / ".local" / "share" / "skythrow" / "settings.json";
-    }
-    return fs::path(".") / "skythrow-data" / "settings.json";
+    return DataDirectory() / "settings.json";
 }
 
 void FileSettings::Load() {

@@ -28,10 +28,9 @@ public:
 
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 
-    // Where the game keeps its settings: $SKYTHROW_DATA_DIR/settings.json, else
-    // $XDG_DATA_HOME/skythrow/settings.json, else $HOME/.local/share/skythrow/settings.json, else
-    // ./skythrow-data/settings.json. Empty variables count as unset, and so does a relative
-    // XDG_DATA_HOME (the XDG convention ignores those).
+    // Where the game keeps its settings: settings.json in the data directory (DataDirectory.h:
+    // $SKYTHROW_DATA_DIR, else $XDG_DATA_HOME/skythrow, else $HOME/.local/share/skythrow, else
+    // ./skythrow-data).
     [[nodiscard]] static std::filesystem::path DefaultPath();
 
 protected:

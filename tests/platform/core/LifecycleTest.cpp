@@ -228,3 +228,60 @@ TEST_F(Lifecycle, FiftyFixedStepsRunInSixtyFramesEachSeeingTheFixedDelta) {
 
 } // namespace
 } // namespace sky::platform
+
+namespace sky::platform {
+namespace {
+
+// Counts the frames it animates; the first can bring in a second system from inside its own
+// phase, the way the first animator enabled from a tween's completion brings in animation.
+struct CountingSystem : FrameSystem {
+    CountingSystem(World& world, int& frames, int* addedFrames)
+        : world_(world), frames_(frames), addedFrames_(addedFrames) {}
+    void Animate(float) override {
+        ++frames_;
+        if (addedFrames_ != nullptr) {
+            world_.AddSystem<CountingSystem>(world_, *addedFrames_, nullptr);
+            addedFrames_ = nullptr;
+        }
+    }
+
+private:
+    World& world_;
+    int& frames_;
+    int* addedFrames_;
+};
+
+TEST_F(Lifecycle, ASystemAddedDuringAPhaseTakesPartFromTheNextFrame) {
+    int firstFrames = 0;
+    int addedFrames = 0;
+    world.AddSystem<CountingSystem>(world, firstFrames, &addedFrames);
+    world.StepFrames(3);
+    EXPECT_EQ(firstFrames, 3);
+    EXPECT_EQ(addedFrames, 2);
+}
+
+struct OrderedSystem : FrameSystem {
+    OrderedSystem(SystemOrder order, char name, std::string& journal)
+        : order_(order), name_(name), journal_(journal) {}
+    [[nodiscard]] SystemOrder Order() const override { return order_; }
+    void Animate(float) override { journal_ += name_; }
+
+private:
+    SystemOrder order_;
+    char name_;
+    std::string& journal_;
+};
+
+TEST_F(Lifecycle, SystemsRunByTheirOrderWhateverOrderTheyWereAddedIn) {
+    std::string journal;
+    world.AddSystem<OrderedSystem>(SystemOrder::Drawing, 'd', journal);
+    world.AddSystem<OrderedSystem>(SystemOrder::Animators, 'a', journal);
+    world.AddSystem<OrderedSystem>(SystemOrder::Default, '1', journal);
+    world.AddSystem<OrderedSystem>(SystemOrder::Tweens, 't', journal);
+    world.AddSystem<OrderedSystem>(SystemOrder::Default, '2', journal);
+    world.Step();
+    EXPECT_EQ(journal, "12tad");
+}
+
+} // namespace
+} // namespace sky::platform

@@ -2,10 +2,7 @@
 // the core's field dumps), instances stay instances, and what cannot be written is reported.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "DataFolder.h"
 #include "SceneTestTypes.h"
 #include "platform/core/FieldValues.h"
 #include "platform/scenefile/ContentLibrary.h"
@@ -17,24 +14,6 @@ namespace {
 
 using namespace scenetest;
 using testing::TestWorld;
-
-std::filesystem::path DataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
-}
-
-// Every file of data/ in memory, so that written files can be added beside them.
-std::unique_ptr<MemoryContent> DataInMemory() {
-    auto content = std::make_unique<MemoryContent>();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            content->Add(std::filesystem::relative(entry.path(), DataFolder()).generic_string(), text.str());
-        }
-    }
-    return content;
-}
 
 // Structure, identity, poses and every component's field dump, entity by entity.
 void ExpectSameTree(const Entity& a, const Entity& b) {

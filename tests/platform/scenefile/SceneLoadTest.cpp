@@ -2,8 +2,7 @@
 // each clone wired to itself, shared templates and assets, records and action lists.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "DataFolder.h"
 #include "SceneTestTypes.h"
 #include "platform/core/FieldValues.h"
 #include "platform/scenefile/ContentLibrary.h"
@@ -14,10 +13,6 @@ namespace {
 
 using namespace scenetest;
 using testing::TestWorld;
-
-std::filesystem::path DataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
-}
 
 class SceneLoading : public TestWorld {
 protected:

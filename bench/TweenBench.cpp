@@ -1,0 +1,123 @@
+// Tweens per frame: 500 tweens of every kind playing for ever, and a churn of short punches
+// and scrambled counters started and finished every frame. Each reports heap allocations per
+// frame once warm: the pools are reserved up front, so neither should make any.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/tween/TweenSystem.h"
+#include "support/AllocationCounter.h"
+
+namespace sky::platform {
+namespace {
+
+constexpr int kTweens = 500;
+// Frames run before measuring, so every pool, list and text buffer has reached its size.
+constexpr int kWarmUpFrames = 120;
+
+// A counter label: the text a text tween reads and writes.
+class Counter final : public Component {
+public:
+    std::string text = "0";
+};
+
+void ReportPerFrame(benchmark::State& state, const testing::AllocationScope& heap, int itemsPerFrame) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(heap.Count()), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * itemsPerFrame);
+}
+
+TweenSetup TweenCounter(TweenSystem& tweens, Counter& counter, std::string_view to, float duration) {
+    Ref<Counter> target = counter;
+    return tweens.Text(
+        counter, [target] { return std::string_view(target->text); },
+        [target](std::string_view text) { target->text.assign(text); }, to, duration, ScrambleMode::Numerals);
+}
+
+// 500 endless tweens: moves, rotations, scales, punches, shakes and counters, a sixth each.
+void BM_Tweens500Playing(benchmark::State& state) {
+    World world;
+    TweenSystem& tweens = TweenSystem::Of(world);
+    for (int i = 0; i < kTweens; ++i) {
+        Entity& entity = world.CreateEntity("Tweened");
+        Transform& t = entity.GetTransform();
+        switch (i % 6) {
+        case 0:
+            tweens.LocalMove(t, {1.0f, 2.0f, 3.0f}, 1.0f).SetLoops(INFINITE_LOOPS, LoopType::Yoyo);
+            break;
+        case 1:
+            tweens.LocalRotate(t, glm::vec3(0.0f, 170.0f, 0.0f), 0.7f)
+                .SetLoops(INFINITE_LOOPS, LoopType::Yoyo);
+            break;
+        case 2:
+            tweens.Scale(t, {2.0f, 2.0f, 2.0f}, 0.5f).SetEase(Ease::OutElastic).SetLoops(INFINITE_LOOPS);
+            break;
+        case 3:
+            tweens.PunchScale(t, {0.3f, 0.3f, 0.3f}, 0.5f).SetLoops(INFINITE_LOOPS);
+            break;
+        case 4:
+            tweens.ShakeRotation(t, 0.5f, 90.0f).SetLoops(INFINITE_LOOPS);
+            break;
+        default:
+            TweenCounter(tweens, entity.AddComponent<Counter>(), "123456", 0.7f).SetLoops(INFINITE_LOOPS);
+            break;
+        }
+    }
+    world.StepFrames(kWarmUpFrames);
+
+    const testing::AllocationScope heap;
+    for (auto _ : state) {
+        world.Step();
+    }
+    ReportPerFrame(state, heap, kTweens);
+}
+BENCHMARK(BM_Tweens500Playing)->Unit(benchmark::kMicrosecond);
+
+// Starts 20 punches and 5 counters every frame, each over in a tenth of a second, with
+// completion actions; about 150 punches and 30 counters run at any time.
+class Churner final : public Component {
+public:
+    std::vector<Ref<Transform>> icons;
+    std::vector<Ref<Counter>> counters;
+    int completions = 0;
+    int next = 0;
+
+    void Update() override {
+        TweenSystem& tweens = TweenSystem::Of(GetWorld());
+        for (int i = 0; i < 20; ++i) {
+            Transform& icon = *icons[static_cast<std::size_t>(next++ % static_cast<int>(icons.size()))];
+            tweens.PunchScale(icon, {0.3f, 0.3f, 0.3f}, 0.1f, 10, 1.0f).OnComplete([this] { ++completions; });
+        }
+        for (int i = 0; i < 5; ++i) {
+            Counter& counter =
+                *counters[static_cast<std::size_t>(next++ % static_cast<int>(counters.size()))];
+            TweenCounter(tweens, counter, "4321", 0.1f);
+        }
+    }
+};
+
+void BM_TweenChurn(benchmark::State& state) {
+    World world;
+    Churner& churner = world.CreateEntity("Churner").AddComponent<Churner>();
+    for (int i = 0; i < 200; ++i) {
+        churner.icons.emplace_back(world.CreateEntity("Icon").GetTransform());
+        churner.counters.emplace_back(world.CreateEntity("Counter").AddComponent<Counter>());
+    }
+    world.StepFrames(kWarmUpFrames);
+
+    const testing::AllocationScope heap;
+    for (auto _ : state) {
+        world.Step();
+    }
+    ReportPerFrame(state, heap, 25);
+    benchmark::DoNotOptimize(churner.completions);
+}
+BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sky::platform

@@ -1,0 +1,50 @@
+// AnimationSystem: the frame system that advances every enabled animator of one world once per
+// frame, after the frame's routines (FrameSystem::Animate). Animators join it when enabled and
+// leave when disabled; a world gets one the first time an animator is enabled in it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
+
+namespace sky::platform {
+
+class Animator;
+class World;
+
+class AnimationSystem final : public FrameSystem {
+public:
+    [[nodiscard]] SystemOrder Order() const override { return SystemOrder::Animators; }
+    // Animators reserved for up front; more still fit, at the cost of one reallocation.
+    static constexpr std::size_t InitialCapacity = 256;
+
+    // The world's animation system, added on first use.
+    // NOTE: the world walks its systems by iterator, so the first animator of a world must not be
+    // enabled from inside another system's callback (a tween's completion, a trigger contact):
+    // call Of(world) while setting the scene up if that can happen.
+    [[nodiscard]] static AnimationSystem& Of(World& world);
+
+    AnimationSystem();
+
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+    // Animators that advance each frame.
+    [[nodiscard]] std::size_t Count() const { return count_; }
+
+    // Advances the animators enabled when the walk begins, in the order they were enabled; one
+    // enabled meanwhile starts next frame, one disabled meanwhile is skipped.
+    void Animate(float seconds) override;
+
+private:
+    void Compact();
+
+    std::vector<Ref<Animator>> animators_;
+    std::size_t count_ = 0;
+    bool walking_ = false;
+    bool hasHoles_ = false;
+};
+
+} // namespace sky::platform

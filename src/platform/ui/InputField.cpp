@@ -1,0 +1,94 @@
+#include "platform/ui/InputField.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "platform/ui/Text.h"
+
+namespace sky::platform {
+
+namespace {
+
+// A UTF-8 continuation byte (10xxxxxx) never starts a character.
+bool StartsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
+}
+
+// The first `limit` characters of `text`, never cutting one in half (0: no limit).
+std::string_view FirstCharacters(std::string_view text, int limit) {
+    if (limit <= 0) {
+        return text;
+    }
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (StartsCharacter(text[i]) && characters++ == limit) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+void InputField::SetText(std::string_view text) {
+    Change(std::string(FirstCharacters(text, characterLimit)));
+}
+
+void InputField::Type(std::string_view characters) {
+    if (!AcceptsTyping() || characters.empty()) {
+        return;
+    }
+    std::string typed = text_;
+    typed.append(characters);
+    Change(std::string(FirstCharacters(typed, characterLimit)));
+}
+
+void InputField::Backspace() {
+    if (!AcceptsTyping() || text_.empty()) {
+        return;
+    }
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && !StartsCharacter(text_[end])) {
+        --end;
+    }
+    Change(text_.substr(0, end));
+}
+
+void InputField::EndEdit() {
+    if (IsActiveAndEnabled()) {
+        onEndEdit.Invoke();
+    }
+}
+
+void InputField::Awake() {
+    text_ = std::string(FirstCharacters(text_, characterLimit));
+    ShowText();
+}
+
+void InputField::Change(std::string text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = std::move(text);
+    ShowText();
+    onValueChanged.Invoke();
+}
+
+void InputField::ShowText() {
+    if (Text* shown = textComponent.Get()) {
+        shown->text = text_;
+    }
+}
+
+void InputField::Describe(TypeInfo<InputField>& t) {
+    t.Field("text", &InputField::text_);
+    t.Field("characterLimit", &InputField::characterLimit);
+    t.Field("interactable", &InputField::interactable);
+    t.Field("textComponent", &InputField::textComponent);
+    t.Field("onValueChanged", &InputField::onValueChanged);
+    t.Field("onEndEdit", &InputField::onEndEdit);
+    t.Operation("SetText", &InputField::SetText);
+    t.Operation("EndEdit", &InputField::EndEdit);
+}
+
+} // namespace sky::platform
