@@ -21,10 +21,8 @@ public:
     // Animators reserved for up front; more still fit, at the cost of one reallocation.
     static constexpr std::size_t InitialCapacity = 256;
 
-    // The world's animation system, added on first use.
-    // NOTE: the world walks its systems by iterator, so the first animator of a world must not be
-    // enabled from inside another system's callback (a tween's completion, a trigger contact):
-    // call Of(world) while setting the scene up if that can happen.
+    // The world's animation system, added on first use (made inside another system's phase, it
+    // joins once that phase is over).
     [[nodiscard]] static AnimationSystem& Of(World& world);
 
     AnimationSystem();

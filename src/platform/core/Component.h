@@ -139,35 +139,4 @@ template <class E> void Component::Subscribe(EventListener<E>& listener) {
                               }});
 }
 
-// Defined here, where Component is complete, because describing a component detects which
-// per-frame hooks it overrides.
-template <class T> const TypeDescriptor& TypeInfo<T>::Descriptor() {
-    static const TypeDescriptor descriptor = [] {
-        TypeDescriptor d;
-        d.name_ = detail::ShortTypeName(typeid(T).name());
-        if constexpr (std::is_base_of_v<Component, T>) {
-            d.isComponent_ = true;
-            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-                d.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-            }
-            using Hook = void (Component::*)();
-            if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) {
-                d.hooks_ |= HookUpdate;
-            }
-            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) {
-                d.hooks_ |= HookFixedUpdate;
-            }
-            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) {
-                d.hooks_ |= HookLateUpdate;
-            }
-        }
-        if constexpr (Described<T>) {
-            TypeInfo<T> info(d);
-            T::Describe(info);
-        }
-        return d;
-    }();
-    return descriptor;
-}
-
 } // namespace sky::platform

@@ -64,6 +64,23 @@ Entity& Entity::CreateChild(std::string name) {
     return created;
 }
 
+Entity& Entity::AddChild(std::unique_ptr<Entity> child) {
+    assert(child && child->parent_ == nullptr && child->world_ == nullptr &&
+           "only a detached tree is adopted");
+    for (const Entity* e = this; e; e = e->parent_) {
+        assert(e != child.get() && "an entity cannot become its own descendant");
+    }
+    Entity& added = *child;
+    if (world_) {
+        world_->Adopt(std::move(child), this);
+        world_->RefreshActivation(added);
+    } else {
+        added.parent_ = this;
+        children_.push_back(std::move(child));
+    }
+    return added;
+}
+
 bool Entity::IsDestroyRequested() const {
     for (const Entity* e = this; e; e = e->parent_) {
         if (e->destroyRequested_) {

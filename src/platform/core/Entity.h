@@ -53,6 +53,9 @@ public:
     [[nodiscard]] Entity* Find(std::string_view path) const;
     // A new child at the local origin; active, so it wakes at once under an active parent.
     Entity& CreateChild(std::string name);
+    // Takes over a detached tree (made by CreateTemplate or World::Clone, never in a world) as
+    // the last child. Under a parent in a world the tree enters that world and wakes as a whole.
+    Entity& AddChild(std::unique_ptr<Entity> child);
     // The world this entity lives in; null in a template.
     [[nodiscard]] World* GetWorld() const { return world_; }
     // Whether it or an ancestor goes at the end of this frame; it is still there until then.

@@ -57,6 +57,20 @@ Entity& World::Instantiate(const Entity& original, glm::vec3 position, glm::quat
     return Place(Clone(original), parent, &position, &rotation);
 }
 
+void World::AddRoots(std::vector<std::unique_ptr<Entity>> roots) {
+    std::vector<Entity*> added;
+    added.reserve(roots.size());
+    for (std::unique_ptr<Entity>& root : roots) {
+        assert(root && root->parent_ == nullptr && root->world_ == nullptr &&
+               "only detached trees are added");
+        added.push_back(root.get());
+        Adopt(std::move(root), nullptr);
+    }
+    for (Entity* root : added) {
+        RefreshActivation(*root);
+    }
+}
+
 Entity& World::Place(std::unique_ptr<Entity> copy, Transform* parent, const glm::vec3* position,
                      const glm::quat* rotation) {
     Entity& instance = *copy;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -245,5 +246,38 @@ private:
 
     TypeDescriptor& target_;
 };
+
+// NOTE: defined in this header, not beside Component, so that every file that describes a
+// record sees the definition: a use without it links only by luck (an inlining compiler leaves
+// no copy behind). Component may be incomplete here; the component branch is only instantiated
+// for a type derived from it, which makes it complete by then.
+template <class T> const TypeDescriptor& TypeInfo<T>::Descriptor() {
+    static const TypeDescriptor descriptor = [] {
+        TypeDescriptor d;
+        d.name_ = detail::ShortTypeName(typeid(T).name());
+        if constexpr (std::is_base_of_v<Component, T>) {
+            d.isComponent_ = true;
+            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+                d.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+            }
+            using Hook = void (Component::*)();
+            if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) {
+                d.hooks_ |= HookUpdate;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) {
+                d.hooks_ |= HookFixedUpdate;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) {
+                d.hooks_ |= HookLateUpdate;
+            }
+        }
+        if constexpr (Described<T>) {
+            TypeInfo<T> info(d);
+            T::Describe(info);
+        }
+        return d;
+    }();
+    return descriptor;
+}
 
 } // namespace sky::platform

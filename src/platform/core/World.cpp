@@ -156,31 +156,37 @@ void World::RefreshActivation(Entity& entity) {
     assert(entity.world_ == this);
     // Flags first, for the whole subtree, so that a parent's OnEnable already sees its active
     // children as active; then the hooks, parents before children.
-    std::vector<Entity*> changed;
+    // The changed entities go on a scratch list the world keeps, used as a stack: a hook that
+    // activates something else appends above this call's entries and takes its own off again.
+    // No allocation once it has grown to the deepest subtree switched.
+    const std::size_t first = activationScratch_.size();
     auto mark = [&](auto& self, Entity& e) -> void {
         const bool now = e.activeSelf_ && (e.parent_ == nullptr || e.parent_->activeInHierarchy_);
         if (now == e.activeInHierarchy_) {
             return;
         }
         e.activeInHierarchy_ = now;
-        changed.push_back(&e);
+        activationScratch_.push_back(&e);
         for (const auto& child : e.children_) {
             self(self, *child);
         }
     };
     mark(mark, entity);
-    if (changed.empty()) {
+    const std::size_t end = activationScratch_.size();
+    if (end == first) {
         return;
     }
     // As the walk left it: a hook below may flip it again, but this deactivation still happened.
     const bool deactivated = !entity.activeInHierarchy_;
 
-    for (Entity* e : changed) {
+    for (std::size_t changed = first; changed < end; ++changed) {
+        Entity* e = activationScratch_[changed];
         // A hook may add components: take the count afresh each time.
         for (std::size_t i = 0; i < e->components_.size(); ++i) {
             SyncComponent(*e->components_[i]);
         }
     }
+    activationScratch_.resize(first);
     if (deactivated) {
         routines_.StopInactive();
     }

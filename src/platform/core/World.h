@@ -39,6 +39,12 @@ public:
     Entity& Instantiate(const Entity& original, Transform* parent = nullptr);
     Entity& Instantiate(const Entity& original, glm::vec3 position, glm::quat rotation,
                         Transform* parent = nullptr);
+    // A finished copy of `original`, built as Instantiate builds it (named with "(Clone)"), that
+    // belongs to no world yet: loaders assemble detached trees from it.
+    [[nodiscard]] static std::unique_ptr<Entity> Clone(const Entity& original);
+    // Hands detached trees (a loaded scene) to the scene in one step: every one of them is a
+    // root before any of them wakes, so an Awake in the first already finds the last.
+    void AddRoots(std::vector<std::unique_ptr<Entity>> roots);
     // Gone at the end of this frame, or at the end of the first frame `delaySeconds` on.
     void Destroy(Entity& entity, float delaySeconds = 0.0f);
     void Destroy(Component& component, float delaySeconds = 0.0f);
@@ -100,8 +106,6 @@ private:
     };
     static std::unique_ptr<Entity> CopyStructure(const Entity& original, ObjectRemap& remap,
                                                  std::vector<CopiedComponent>& components);
-    // A finished copy that belongs to no world yet.
-    static std::unique_ptr<Entity> Clone(const Entity& original);
     // Adds the copy to the scene, placed (when given a pose) before it wakes.
     Entity& Place(std::unique_ptr<Entity> copy, Transform* parent, const glm::vec3* position,
                   const glm::quat* rotation);
@@ -137,6 +141,8 @@ private:
     std::vector<Ref<Component>> startingNow_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<ObjectId> destroyingNow_;
+    // Entities whose activity RefreshActivation is changing, innermost call on top.
+    std::vector<Entity*> activationScratch_;
 
     std::vector<std::unique_ptr<Entity>> roots_;
 };

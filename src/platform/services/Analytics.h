@@ -18,8 +18,6 @@ class World;
 class Analytics final : public FrameSystem {
 public:
     // The world's service, added (with the do-nothing sink) on first use.
-    // NOTE: the world walks its systems by iterator: reach it first outside other systems'
-    // callbacks (in Awake, or when the game sets up), never first from a tween's completion.
     [[nodiscard]] static Analytics& Of(World& world);
 
     Analytics();

@@ -264,8 +264,11 @@ void FileSettings::Load() {
 
 void FileSettings::OnChanged() {
     SettingsJson json = SettingsJson::object();
-    for (const auto& [key, value] : Values()) {
-        std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+    for (const auto& entry : Values()) {
+        // A named reference rather than a captured structured binding, which clang 14 (the fuzz
+        // build's compiler) cannot capture.
+        const auto& key = entry.first;
+        std::visit([&json, &key](const auto& v) { json[key] = v; }, entry.second);
     }
     // Texts that are not valid UTF-8 are saved with U+FFFD in place of the bad bytes: a file that
     // cannot be written at all would lose every other value with it.

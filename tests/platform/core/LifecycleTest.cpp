@@ -191,6 +191,37 @@ TEST_F(Lifecycle, DestroyingOneComponentLeavesItsEntity) {
     EXPECT_NE(e.GetComponent<Passive>(), nullptr);
 }
 
+// Switches another subtree on from its own OnEnable, the way a screen turns on its panels.
+class ActivatesOther : public Journaling {
+public:
+    Ref<Entity> other;
+    void OnEnable() override {
+        Journaling::OnEnable();
+        if (other) {
+            other->SetActive(true);
+        }
+    }
+};
+
+TEST_F(Lifecycle, ActivatingFromInsideAnActivationFinishesBothSubtrees) {
+    Entity& screen = world.CreateEntity("Screen");
+    Entity& panel = world.CreateEntity("Panel");
+    panel.CreateChild("Label").AddComponent<Journaling>();
+    panel.AddComponent<Journaling>();
+    panel.SetActive(false);
+    screen.SetActive(false);
+    screen.CreateChild("Title").AddComponent<Journaling>();
+    screen.AddComponent<ActivatesOther>().other = panel;
+    Take();
+
+    screen.SetActive(true);
+    // The panel was made active, so it woke at creation; the screen's title wakes after it.
+    EXPECT_EQ(Take(), (Lines{"Screen.Awake", "Screen.OnEnable", "Panel.OnEnable", "Label.OnEnable",
+                             "Title.Awake", "Title.OnEnable"}));
+    EXPECT_TRUE(panel.Find("Label")->IsActiveInHierarchy());
+    EXPECT_TRUE(screen.Find("Title")->IsActiveInHierarchy());
+}
+
 class TheManager : public SingleInstance<TheManager> {};
 
 TEST_F(Lifecycle, SingleInstanceIsSetWhenItEntersTheSceneAndClearedWhenDestroyed) {
