@@ -3,6 +3,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/fx/FxTypes.h"
+#include "platform/kit/KitTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics2d/Physics2DTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterCameraTypes();
     RegisterFxTypes();
+    RegisterKitTypes();
     RegisterPhysicsTypes();
     RegisterPhysics2DTypes();
     RegisterRenderTypes();
