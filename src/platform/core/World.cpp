@@ -95,6 +95,7 @@ template <void (Component::*Hook)()> void World::RunPhase(PhaseList& phase) {
 }
 
 void World::Step() {
+    sceneRunning_ = true;
     ++time_.frame_;
     input_.Latch(time_.frame_);
 
@@ -117,6 +118,8 @@ void World::Step() {
     ForEachSystem(&FrameSystem::Render);
     routines_.ResumeEndOfFrame();
     DestroyDue();
+    sceneRunning_ = false;
+    ForEachSystem(&FrameSystem::EndFrame);
 }
 
 // A system added from inside another's phase joins once the walk is over, in its place by
@@ -294,8 +297,14 @@ void World::DestroyDue() {
 }
 
 void World::DestroyNow(Entity& entity) {
-    // Deactivate the whole subtree as the scene sees it, then say goodbye, parents first.
+    DestroyTrees({&entity});
+}
+
+void World::DestroyTrees(const std::vector<Entity*>& tops) {
+    // Deactivate every tree as the scene sees it, then say goodbye, parents first.
     std::vector<Entity*> subtree;
+    std::vector<ObjectId> topIds;
+    topIds.reserve(tops.size());
     auto collect = [&](auto& self, Entity& e) -> void {
         subtree.push_back(&e);
         e.destroyRequested_ = true;
@@ -303,7 +312,10 @@ void World::DestroyNow(Entity& entity) {
             self(self, *child);
         }
     };
-    collect(collect, entity);
+    for (Entity* top : tops) {
+        topIds.push_back(top->GetId());
+        collect(collect, *top);
+    }
     for (Entity* e : subtree) {
         e->activeInHierarchy_ = false;
     }
@@ -322,7 +334,12 @@ void World::DestroyNow(Entity& entity) {
             }
         }
     }
-    Release(entity);
+    // By id: a goodbye may have moved one tree under another, which then takes it along.
+    for (ObjectId id : topIds) {
+        if (auto* top = static_cast<Entity*>(Object::Resolve(id))) {
+            Release(*top);
+        }
+    }
 }
 
 void World::DestroyNow(Component& component) {
@@ -340,9 +357,27 @@ void World::DestroyNow(Component& component) {
 }
 
 void World::DestroyAll() {
+    // NOTE: goodbyes may make new roots (an effect left behind); those go in the next pass.
+    std::vector<Entity*> tops;
     while (!roots_.empty()) {
-        DestroyNow(*roots_.back());
+        tops.clear();
+        for (const auto& root : roots_) {
+            tops.push_back(root.get());
+        }
+        DestroyTrees(tops);
     }
+}
+
+void World::ReplaceScene(std::vector<std::unique_ptr<Entity>> roots) {
+    assert(!sceneRunning_ && "the scene is replaced between frames or from a system's EndFrame");
+    assert(!replacingScene_ && "the old scene's goodbyes cannot replace the scene again");
+    replacingScene_ = true;
+    DestroyAll();
+    replacingScene_ = false;
+    // Everything they named is gone: delayed destroys and starts of the old scene are moot.
+    pendingDestroys_.clear();
+    pendingStarts_.clear();
+    AddRoots(std::move(roots));
 }
 
 } // namespace sky::platform
