@@ -12,6 +12,8 @@ enum class SystemOrder : int {
     Animators = 200,
     Cameras = 900,
     Drawing = 1000,
+    // Scene loading swaps scenes after every other system's end of frame.
+    Scenes = 2000,
 };
 
 class FrameSystem {
