@@ -297,36 +297,41 @@ void World::DestroyDue() {
 }
 
 void World::DestroyNow(Entity& entity) {
-    DestroyTrees({&entity});
+    Entity* const top = &entity;
+    DestroyTrees({&top, 1});
 }
 
-void World::DestroyTrees(const std::vector<Entity*>& tops) {
+void World::DestroyTrees(std::span<Entity* const> tops) {
     // Deactivate every tree as the scene sees it, then say goodbye, parents first.
-    std::vector<Entity*> subtree;
-    std::vector<ObjectId> topIds;
-    topIds.reserve(tops.size());
+    // The trees' entities and the tops' ids go on scratch lists the world keeps, used as stacks
+    // the way activationScratch_ is, so a destroy allocates nothing once they have grown.
+    const std::size_t first = destroyScratch_.size();
+    const std::size_t firstTop = destroyTopsScratch_.size();
     auto collect = [&](auto& self, Entity& e) -> void {
-        subtree.push_back(&e);
+        destroyScratch_.push_back(&e);
         e.destroyRequested_ = true;
         for (const auto& child : e.children_) {
             self(self, *child);
         }
     };
     for (Entity* top : tops) {
-        topIds.push_back(top->GetId());
+        destroyTopsScratch_.push_back(top->GetId());
         collect(collect, *top);
     }
-    for (Entity* e : subtree) {
-        e->activeInHierarchy_ = false;
+    const std::size_t end = destroyScratch_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        destroyScratch_[i]->activeInHierarchy_ = false;
     }
-    for (Entity* e : subtree) {
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            SyncComponent(*e->components_[i]);
+    for (std::size_t i = first; i < end; ++i) {
+        Entity& e = *destroyScratch_[i];
+        for (std::size_t c = 0; c < e.components_.size(); ++c) {
+            SyncComponent(*e.components_[c]);
         }
     }
-    for (Entity* e : subtree) {
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            Component& component = *e->components_[i];
+    for (std::size_t i = first; i < end; ++i) {
+        Entity& e = *destroyScratch_[i];
+        for (std::size_t c = 0; c < e.components_.size(); ++c) {
+            Component& component = *e.components_[c];
             routines_.StopOwnedBy(component);
             if (component.awoken_) {
                 component.OnDestroy();
@@ -335,11 +340,13 @@ void World::DestroyTrees(const std::vector<Entity*>& tops) {
         }
     }
     // By id: a goodbye may have moved one tree under another, which then takes it along.
-    for (ObjectId id : topIds) {
-        if (auto* top = static_cast<Entity*>(Object::Resolve(id))) {
+    for (std::size_t i = firstTop; i < destroyTopsScratch_.size(); ++i) {
+        if (auto* top = static_cast<Entity*>(Object::Resolve(destroyTopsScratch_[i]))) {
             Release(*top);
         }
     }
+    destroyScratch_.resize(first);
+    destroyTopsScratch_.resize(firstTop);
 }
 
 void World::DestroyNow(Component& component) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,7 +127,7 @@ private:
     void DestroyNow(Entity& entity);
     void DestroyNow(Component& component);
     // Destroys several trees as one: all of them go inactive before any says goodbye.
-    void DestroyTrees(const std::vector<Entity*>& tops);
+    void DestroyTrees(std::span<Entity* const> tops);
     // Destroys every root, and any root the goodbyes make, until the scene is empty.
     void DestroyAll();
 
@@ -151,6 +152,9 @@ private:
     std::vector<Ref<Component>> startingNow_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<ObjectId> destroyingNow_;
+    // The entities DestroyTrees is destroying and the ids of their tops, innermost call on top.
+    std::vector<Entity*> destroyScratch_;
+    std::vector<ObjectId> destroyTopsScratch_;
     // Entities whose activity RefreshActivation is changing, innermost call on top.
     std::vector<Entity*> activationScratch_;
     // From the start of a frame to its destroys: scene code may be on the stack, so the scene

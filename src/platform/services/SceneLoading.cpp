@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -46,7 +47,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoading::LoadSceneAsync(std::string_vie
     return current_;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneLoading::Refused(std::string_view sceneName) const {
+std::shared_ptr<SceneLoadOperation> SceneLoading::Refused(std::string_view sceneName) {
     auto operation = std::make_shared<SceneLoadOperation>(std::string(sceneName), ScenePath(sceneName));
     operation->done_ = true;
     operation->failed_ = true;
@@ -78,18 +79,14 @@ void SceneLoading::Build() {
 
 void SceneLoading::Activate() {
     // The slot is free before the new scene wakes, so that its Awake may ask for the next load.
-    const std::shared_ptr<SceneLoadOperation> operation = std::move(current_);
-    current_.reset();
-    std::vector<std::unique_ptr<Entity>> roots = std::move(built_);
-    built_.clear();
-    world_.ReplaceScene(std::move(roots));
+    const std::shared_ptr<SceneLoadOperation> operation = std::exchange(current_, nullptr);
+    world_.ReplaceScene(std::exchange(built_, {}));
     operation->progress_ = 1.0f;
     operation->done_ = true;
 }
 
 void SceneLoading::Fail(const ProblemList& problems) {
-    const std::shared_ptr<SceneLoadOperation> operation = std::move(current_);
-    current_.reset();
+    const std::shared_ptr<SceneLoadOperation> operation = std::exchange(current_, nullptr);
     operation->problems_ = problems;
     operation->done_ = true;
     operation->failed_ = true;

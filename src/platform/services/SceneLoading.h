@@ -15,7 +15,6 @@
 namespace sky::platform {
 
 class Entity;
-class ProblemList;
 class SceneBuild;
 class World;
 
@@ -64,7 +63,8 @@ public:
     [[nodiscard]] SystemOrder Order() const override { return SystemOrder::Scenes; }
 
 private:
-    [[nodiscard]] std::shared_ptr<SceneLoadOperation> Refused(std::string_view sceneName) const;
+    // Already done and failed: what a refused request hands back.
+    [[nodiscard]] static std::shared_ptr<SceneLoadOperation> Refused(std::string_view sceneName);
     void Build();
     void Activate();
     void Fail(const ProblemList& problems);
