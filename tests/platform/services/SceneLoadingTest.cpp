@@ -177,6 +177,8 @@ protected:
         return StepUntil([&] { return operation.IsDone(); }, maxFrames);
     }
 
+    // The world's library takes `owned` over in the constructor; `files` goes on naming it, so
+    // a test can add files before it loads them.
     std::unique_ptr<MemoryContent> owned = std::make_unique<MemoryContent>();
     MemoryContent& files = *owned;
 };
