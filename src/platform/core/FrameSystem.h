@@ -1,5 +1,5 @@
 // A subsystem the world calls at fixed points of its frame: physics, animation and tweening,
-// rendering. The core knows nothing else about them.
+// rendering, the end of the frame. The core knows nothing else about them.
 #pragma once
 
 namespace sky::platform {
@@ -12,6 +12,8 @@ enum class SystemOrder : int {
     Animators = 200,
     Cameras = 900,
     Drawing = 1000,
+    // Scene loading swaps scenes after every other system's end of frame.
+    Scenes = 2000,
 };
 
 class FrameSystem {
@@ -29,6 +31,9 @@ public:
     virtual void Animate(float seconds) { (void)seconds; }
     // After LateUpdate: draw the frame (the headless backend draws nothing).
     virtual void Render() {}
+    // Last of all, after the end-of-frame routines and the frame's destroys, when no code of the
+    // scene is running: the one point inside a frame where the scene may be replaced.
+    virtual void EndFrame() {}
 };
 
 } // namespace sky::platform

@@ -95,6 +95,7 @@ template <void (Component::*Hook)()> void World::RunPhase(PhaseList& phase) {
 }
 
 void World::Step() {
+    sceneRunning_ = true;
     ++time_.frame_;
     input_.Latch(time_.frame_);
 
@@ -117,6 +118,8 @@ void World::Step() {
     ForEachSystem(&FrameSystem::Render);
     routines_.ResumeEndOfFrame();
     DestroyDue();
+    sceneRunning_ = false;
+    ForEachSystem(&FrameSystem::EndFrame);
 }
 
 // A system added from inside another's phase joins once the walk is over, in its place by
@@ -294,27 +297,41 @@ void World::DestroyDue() {
 }
 
 void World::DestroyNow(Entity& entity) {
-    // Deactivate the whole subtree as the scene sees it, then say goodbye, parents first.
-    std::vector<Entity*> subtree;
+    Entity* const top = &entity;
+    DestroyTrees({&top, 1});
+}
+
+void World::DestroyTrees(std::span<Entity* const> tops) {
+    // Deactivate every tree as the scene sees it, then say goodbye, parents first.
+    // The trees' entities and the tops' ids go on scratch lists the world keeps, used as stacks
+    // the way activationScratch_ is, so a destroy allocates nothing once they have grown.
+    const std::size_t first = destroyScratch_.size();
+    const std::size_t firstTop = destroyTopsScratch_.size();
     auto collect = [&](auto& self, Entity& e) -> void {
-        subtree.push_back(&e);
+        destroyScratch_.push_back(&e);
         e.destroyRequested_ = true;
         for (const auto& child : e.children_) {
             self(self, *child);
         }
     };
-    collect(collect, entity);
-    for (Entity* e : subtree) {
-        e->activeInHierarchy_ = false;
+    for (Entity* top : tops) {
+        destroyTopsScratch_.push_back(top->GetId());
+        collect(collect, *top);
     }
-    for (Entity* e : subtree) {
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            SyncComponent(*e->components_[i]);
+    const std::size_t end = destroyScratch_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        destroyScratch_[i]->activeInHierarchy_ = false;
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        Entity& e = *destroyScratch_[i];
+        for (std::size_t c = 0; c < e.components_.size(); ++c) {
+            SyncComponent(*e.components_[c]);
         }
     }
-    for (Entity* e : subtree) {
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            Component& component = *e->components_[i];
+    for (std::size_t i = first; i < end; ++i) {
+        Entity& e = *destroyScratch_[i];
+        for (std::size_t c = 0; c < e.components_.size(); ++c) {
+            Component& component = *e.components_[c];
             routines_.StopOwnedBy(component);
             if (component.awoken_) {
                 component.OnDestroy();
@@ -322,7 +339,14 @@ void World::DestroyNow(Entity& entity) {
             }
         }
     }
-    Release(entity);
+    // By id: a goodbye may have moved one tree under another, which then takes it along.
+    for (std::size_t i = firstTop; i < destroyTopsScratch_.size(); ++i) {
+        if (auto* top = static_cast<Entity*>(Object::Resolve(destroyTopsScratch_[i]))) {
+            Release(*top);
+        }
+    }
+    destroyScratch_.resize(first);
+    destroyTopsScratch_.resize(firstTop);
 }
 
 void World::DestroyNow(Component& component) {
@@ -340,9 +364,27 @@ void World::DestroyNow(Component& component) {
 }
 
 void World::DestroyAll() {
+    // NOTE: goodbyes may make new roots (an effect left behind); those go in the next pass.
+    std::vector<Entity*> tops;
     while (!roots_.empty()) {
-        DestroyNow(*roots_.back());
+        tops.clear();
+        for (const auto& root : roots_) {
+            tops.push_back(root.get());
+        }
+        DestroyTrees(tops);
     }
+}
+
+void World::ReplaceScene(std::vector<std::unique_ptr<Entity>> roots) {
+    assert(!sceneRunning_ && "the scene is replaced between frames or from a system's EndFrame");
+    assert(!replacingScene_ && "the old scene's goodbyes cannot replace the scene again");
+    replacingScene_ = true;
+    DestroyAll();
+    replacingScene_ = false;
+    // Everything they named is gone: delayed destroys and starts of the old scene are moot.
+    pendingDestroys_.clear();
+    pendingStarts_.clear();
+    AddRoots(std::move(roots));
 }
 
 } // namespace sky::platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // Hands detached trees (a loaded scene) to the scene in one step: every one of them is a
     // root before any of them wakes, so an Awake in the first already finds the last.
     void AddRoots(std::vector<std::unique_ptr<Entity>> roots);
+    // Ends the current scene and makes detached trees the new one. Every root goes at once: the
+    // whole old scene goes inactive first (OnDisable; its subscriptions and routines end), then
+    // says goodbye (OnDestroy; single instances are cleared), and only then do `roots` arrive
+    // as AddRoots adds them. Services, settings, the random generator and systems stay.
+    // Only between frames or from a system's EndFrame: nothing of the old scene may be running.
+    void ReplaceScene(std::vector<std::unique_ptr<Entity>> roots);
     // Gone at the end of this frame, or at the end of the first frame `delaySeconds` on.
     void Destroy(Entity& entity, float delaySeconds = 0.0f);
     void Destroy(Component& component, float delaySeconds = 0.0f);
@@ -58,7 +65,8 @@ public:
 
     /* FRAME */
     // One frame: input, fixed steps, Update, routines, animation, LateUpdate, rendering,
-    // end-of-frame routines and destroys. Game time moves exactly 1/60 s.
+    // end-of-frame routines and destroys, then the systems' EndFrame (where scene loading
+    // builds and swaps scenes). Game time moves exactly 1/60 s.
     void Step();
     void StepFrames(int frames);
 
@@ -118,6 +126,9 @@ private:
     [[nodiscard]] std::int64_t DestroyFrame(float delaySeconds) const;
     void DestroyNow(Entity& entity);
     void DestroyNow(Component& component);
+    // Destroys several trees as one: all of them go inactive before any says goodbye.
+    void DestroyTrees(std::span<Entity* const> tops);
+    // Destroys every root, and any root the goodbyes make, until the scene is empty.
     void DestroyAll();
 
     // Services come first so that they outlive the entities during teardown.
@@ -141,8 +152,15 @@ private:
     std::vector<Ref<Component>> startingNow_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<ObjectId> destroyingNow_;
+    // The entities DestroyTrees is destroying and the ids of their tops, innermost call on top.
+    std::vector<Entity*> destroyScratch_;
+    std::vector<ObjectId> destroyTopsScratch_;
     // Entities whose activity RefreshActivation is changing, innermost call on top.
     std::vector<Entity*> activationScratch_;
+    // From the start of a frame to its destroys: scene code may be on the stack, so the scene
+    // cannot be replaced.
+    bool sceneRunning_ = false;
+    bool replacingScene_ = false;
 
     std::vector<std::unique_ptr<Entity>> roots_;
 };

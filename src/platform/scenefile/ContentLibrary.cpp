@@ -1,42 +1,14 @@
 #include "platform/scenefile/ContentLibrary.h"
 
-#include <exception>
-
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
-#include "platform/scenefile/ContentPath.h"
 #include "platform/scenefile/FileBuilder.h"
 #include "platform/scenefile/LoadSession.h"
+#include "platform/scenefile/SceneBuild.h"
 
 namespace sky::platform {
 
 using json = ContentJson;
-
-namespace {
-
-// Runs one public call so that nothing it throws (a failed allocation, a library error) ever
-// leaves the loader: it becomes one more problem.
-template <class Load> void Guarded(detail::LoadSession& session, const std::string& file, Load&& load) {
-    try {
-        load();
-    } catch (const std::exception& error) {
-        session.Problems().Add(file, "/", std::string("internal error while loading: ") + error.what());
-    } catch (...) {
-        session.Problems().Add(file, "/", "internal error while loading");
-    }
-}
-
-std::optional<std::string> ContentPathOrProblem(std::string_view path, detail::LoadSession& session) {
-    std::optional<std::string> normal = NormaliseContentPath(path);
-    if (!normal) {
-        session.Problems().Add(std::string(path), "/",
-                               "not a content path (relative to the content root, '/' between folders, never "
-                               "above the root)");
-    }
-    return normal;
-}
-
-} // namespace
 
 ContentLibrary::ContentLibrary(std::unique_ptr<ContentSource> source, LoadLimits limits)
     : source_(std::move(source)), limits_(limits) {}
@@ -50,39 +22,24 @@ void ContentLibrary::SetLayerNames(LayerNames names) {
 
 ProblemList ContentLibrary::SettleLayerNames() {
     detail::LoadSession session(*this);
-    Guarded(session, "layers.json", [&] { (void)session.SettleLayers(); });
+    session.Guarded("layers.json", [&] { (void)session.SettleLayers(); });
     return std::move(session.Problems());
 }
 
 ProblemList ContentLibrary::LoadScene(std::string_view path, World& world) {
-    detail::LoadSession session(*this);
-    Guarded(session, std::string(path), [&] {
-        const std::optional<std::string> normal = ContentPathOrProblem(path, session);
-        if (!normal || !session.SettleLayers()) {
-            return;
-        }
-        const std::optional<json> document = session.ReadDocument(*normal, "scene", nullptr);
-        if (!document) {
-            return;
-        }
-        session.BeginFile(*normal);
-        detail::FileBuilder builder(session, {*normal, session.Display(*normal), false});
-        std::optional<std::vector<std::unique_ptr<Entity>>> roots = builder.BuildScene(*document);
-        session.EndFile();
-        if (!roots) {
-            return;
-        }
-        session.CommitInstances(0);
-        world.AddRoots(std::move(*roots));
-    });
-    return std::move(session.Problems());
+    SceneBuild build(*this, path);
+    build.Run();
+    if (build.IsReady()) {
+        world.AddRoots(build.TakeRoots());
+    }
+    return build.Problems();
 }
 
 TemplateLoad ContentLibrary::LoadTemplate(std::string_view path) {
     detail::LoadSession session(*this);
     TemplateLoad load;
-    Guarded(session, std::string(path), [&] {
-        const std::optional<std::string> normal = ContentPathOrProblem(path, session);
+    session.Guarded(std::string(path), [&] {
+        const std::optional<std::string> normal = session.CallerPath(path);
         if (!normal || !session.SettleLayers()) {
             return;
         }
@@ -104,8 +61,8 @@ TemplateLoad ContentLibrary::LoadTemplate(std::string_view path) {
 
 ProblemList ContentLibrary::Validate(std::string_view path) {
     detail::LoadSession session(*this);
-    Guarded(session, std::string(path), [&] {
-        const std::optional<std::string> normal = ContentPathOrProblem(path, session);
+    session.Guarded(std::string(path), [&] {
+        const std::optional<std::string> normal = session.CallerPath(path);
         if (!normal || !session.SettleLayers() || FindTemplate(*normal)) {
             return;
         }

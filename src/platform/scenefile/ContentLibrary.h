@@ -45,6 +45,7 @@ public:
     /* LOADING (paths are content paths: "scenes/Level1.json") */
     // Builds the scene file's entities apart from the world, then adds them as new roots in one
     // step, so they wake together. With any problem nothing is added and nothing wakes.
+    // (SceneBuild takes the same steps spread over frames.)
     [[nodiscard]] ProblemList LoadScene(std::string_view path, World& world);
     // The template in that file, loaded on first use and kept; later calls give the same entity.
     [[nodiscard]] TemplateLoad LoadTemplate(std::string_view path);

@@ -1,6 +1,8 @@
 #include "platform/scenefile/FileBuilder.h"
 
 #include <algorithm>
+#include <cassert>
+#include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
@@ -22,6 +24,24 @@ constexpr std::string_view InstanceKeys[] = {"template", "name",      "tag",    
                                              "active",   "transform", "overrides"};
 constexpr std::string_view ComponentKeys[] = {"type", "enabled", "fields"};
 constexpr std::string_view TransformKeys[] = {"position", "rotation", "scale"};
+
+// A budget no file reaches: build everything in one step.
+constexpr std::size_t AllAtOnce = std::numeric_limits<std::size_t>::max();
+
+// Entity entries in a list and below it, the way BuildEntity lines them up (a template
+// instance's tree comes from its template, so the instance counts one).
+std::size_t CountEntries(const json& list) {
+    std::size_t count = list.size();
+    for (const json& entry : list) {
+        if (!entry.is_object() || entry.contains("template")) {
+            continue;
+        }
+        if (const auto children = entry.find("children"); children != entry.end() && children->is_array()) {
+            count += CountEntries(*children);
+        }
+    }
+    return count;
+}
 
 } // namespace
 
@@ -65,34 +85,57 @@ bool FileBuilder::CheckDocument(const json& document, std::string_view kind, std
 }
 
 std::optional<std::vector<std::unique_ptr<Entity>>> FileBuilder::BuildScene(const json& document) {
-    const std::size_t before = session_.Problems().Count();
-    if (!CheckDocument(document, "scene", "entities")) {
+    if (!BeginScene(document)) {
         return std::nullopt;
     }
-    std::vector<std::unique_ptr<Entity>> roots;
-    const auto entities = document.find("entities");
-    if (entities != document.end()) {
-        if (!entities->is_array()) {
-            Problem("/entities", "expected an array of entities, got " + DescribeJson(*entities));
-        } else {
-            roots.reserve(entities->size());
-            for (std::size_t i = 0; i < entities->size(); ++i) {
-                if (std::unique_ptr<Entity> root =
-                        BuildEntity((*entities)[i], JsonPointer::Join("/entities", i))) {
-                    roots.push_back(std::move(root));
-                }
-            }
-        }
+    const bool built = ContinueScene(AllAtOnce);
+    assert(built && "an unbounded step builds everything");
+    (void)built;
+    return FinishScene();
+}
+
+bool FileBuilder::BeginScene(const json& document) {
+    problemsBefore_ = session_.Problems().Count();
+    if (!CheckDocument(document, "scene", "entities")) {
+        return false;
     }
+    const auto entities = document.find("entities");
+    if (entities == document.end()) {
+        return true;
+    }
+    if (!entities->is_array()) {
+        Problem("/entities", "expected an array of entities, got " + DescribeJson(*entities));
+        return true;
+    }
+    entriesTotal_ = CountEntries(*entities);
+    roots_.reserve(entities->size());
+    lined_.reserve(entities->size());
+    for (std::size_t i = entities->size(); i-- > 0;) {
+        lined_.push_back({&(*entities)[i], JsonPointer::Join("/entities", i), nullptr});
+    }
+    return true;
+}
+
+bool FileBuilder::ContinueScene(std::size_t entityBudget) {
+    const std::size_t budget = std::max<std::size_t>(entityBudget, 1);
+    std::size_t spent = 0;
+    while (!lined_.empty() && spent < budget) {
+        spent += std::max<std::size_t>(BuildNext(), 1);
+    }
+    return lined_.empty();
+}
+
+std::optional<std::vector<std::unique_ptr<Entity>>> FileBuilder::FinishScene() {
+    assert(lined_.empty() && "a scene is finished once everything in it is built");
     std::vector<Entity*> namespaceRoots;
-    namespaceRoots.reserve(roots.size());
-    for (const auto& root : roots) {
+    namespaceRoots.reserve(roots_.size());
+    for (const auto& root : roots_) {
         namespaceRoots.push_back(root.get());
     }
-    if (!Finish(namespaceRoots, before)) {
+    if (!Finish(namespaceRoots, problemsBefore_)) {
         return std::nullopt;
     }
-    return roots;
+    return std::move(roots_);
 }
 
 std::unique_ptr<Entity> FileBuilder::BuildTemplate(const json& document) {
@@ -105,11 +148,29 @@ std::unique_ptr<Entity> FileBuilder::BuildTemplate(const json& document) {
         Problem("/entity", "missing; a template file holds one entity");
         return nullptr;
     }
-    std::unique_ptr<Entity> root = BuildEntity(*entry, "/entity");
+    lined_.push_back({&*entry, "/entity", nullptr});
+    while (!lined_.empty()) {
+        (void)BuildNext();
+    }
+    std::unique_ptr<Entity> root = roots_.empty() ? nullptr : std::move(roots_.front());
     if (!Finish({root.get()}, before) || !root) {
         return nullptr;
     }
     return root;
+}
+
+std::size_t FileBuilder::BuildNext() {
+    const LinedUp next = std::move(lined_.back());
+    lined_.pop_back();
+    ++entriesBuilt_;
+    const std::size_t spentBefore = session_.EntitiesSpent();
+    std::unique_ptr<Entity> entity = BuildEntity(*next.entry, next.pointer);
+    if (entity && next.parent) {
+        next.parent->AddChild(std::move(entity));
+    } else if (entity) {
+        roots_.push_back(std::move(entity));
+    }
+    return session_.EntitiesSpent() - spentBefore;
 }
 
 bool FileBuilder::Finish(const std::vector<Entity*>& roots, std::size_t problemsBefore) {
@@ -152,7 +213,7 @@ std::unique_ptr<Entity> FileBuilder::BuildEntity(const json& entry, const std::s
         ReadComponents(*entity, *components, JsonPointer::Join(pointer, "components"));
     }
     if (const auto children = entry.find("children"); children != entry.end()) {
-        ReadChildren(*entity, *children, JsonPointer::Join(pointer, "children"));
+        LineUpChildren(*entity, *children, JsonPointer::Join(pointer, "children"));
     }
     return entity;
 }
@@ -306,15 +367,14 @@ void FileBuilder::ReadComponents(Entity& entity, const json& list, const std::st
     }
 }
 
-void FileBuilder::ReadChildren(Entity& entity, const json& list, const std::string& pointer) {
+void FileBuilder::LineUpChildren(Entity& entity, const json& list, const std::string& pointer) {
     if (!list.is_array()) {
         Problem(pointer, "expected an array of entities, got " + DescribeJson(list));
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (std::unique_ptr<Entity> child = BuildEntity(list[i], JsonPointer::Join(pointer, i))) {
-            entity.AddChild(std::move(child));
-        }
+    // Last first, so that the first child is built next.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        lined_.push_back({&list[i], JsonPointer::Join(pointer, i), &entity});
     }
 }
 

@@ -62,6 +62,16 @@ bool LoadSession::SettleLayers() {
     return problems_.Count() == before;
 }
 
+std::optional<std::string> LoadSession::CallerPath(std::string_view path) {
+    std::optional<std::string> normal = NormaliseContentPath(path);
+    if (!normal) {
+        problems_.Add(std::string(path), "/",
+                      "not a content path (relative to the content root, '/' between folders, never "
+                      "above the root)");
+    }
+    return normal;
+}
+
 std::optional<json> LoadSession::ReadDocument(const std::string& path, std::string_view what,
                                               const Site* site, bool* missing) {
     const ContentFile file = library_.source_->Read(path, library_.limits_.maxFileBytes);
@@ -261,6 +271,10 @@ std::shared_ptr<void> LoadSession::AssetFromDocument(const std::string& path, co
         ResolveLinks(links, {}, display, problems_);
     }
     return problems_.Count() == before ? asset : nullptr;
+}
+
+std::size_t LoadSession::EntitiesSpent() const {
+    return library_.limits_.maxEntities - entitiesLeft_;
 }
 
 bool LoadSession::SpendEntities(std::size_t count, const Site& site) {

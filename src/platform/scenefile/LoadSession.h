@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,12 @@ public:
 
     // Reads the project's layer names unless settled already; false when layers.json is broken.
     bool SettleLayers();
+    // A path a caller gave (not one written in a file), normalised; nothing, with a problem,
+    // when it is no content path.
+    [[nodiscard]] std::optional<std::string> CallerPath(std::string_view path);
+    // Runs one piece of a public call so that nothing it throws (a failed allocation, a library
+    // error) ever leaves the loader: it becomes one more problem, at `file`. False if it threw.
+    template <class Work> bool Guarded(const std::string& file, Work&& work);
 
     // A file's document, or nothing with the problems added (missing, too large, not JSON).
     // `what` names the file's role for the missing-file message: "template", "asset", "scene".
@@ -64,6 +71,8 @@ public:
 
     // Takes `count` entities from the budget; false (with a problem) once it is spent.
     bool SpendEntities(std::size_t count, const Site& site);
+    // Entities taken from the budget so far.
+    [[nodiscard]] std::size_t EntitiesSpent() const;
     // The budget is spent: the load has failed with its one message and stops building, quietly.
     [[nodiscard]] bool GaveUp() const { return gaveUp_; }
 
@@ -102,6 +111,18 @@ private:
     bool gaveUp_ = false;
     std::vector<std::pair<const Entity*, const Entity*>> instances_;
 };
+
+template <class Work> bool LoadSession::Guarded(const std::string& file, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        problems_.Add(file, "/", std::string("internal error while loading: ") + error.what());
+    } catch (...) {
+        problems_.Add(file, "/", "internal error while loading");
+    }
+    return false;
+}
 
 } // namespace detail
 } // namespace sky::platform
