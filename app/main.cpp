@@ -19,8 +19,9 @@ void PrintHelp() {
     std::puts("usage: skythrow [--help]\n"
               "       skythrow --validate [--content DIR] FILE...\n"
               "\n"
-              "A single-player 3D throwing game. This build holds the engine core (scene, frame loop,\n"
-              "routines, events, stored settings, input, reflection) and the scene file loader; the\n"
+              "A single-player 3D throwing game. This build holds the engine layer (scene, frame loop,\n"
+              "routines, events, settings, input, physics, animation, tweens, the render and interface\n"
+              "models, cameras, feedback sets, the character kit, scene files and scene loading); the\n"
               "game scene, the window and the headless runner arrive with later builds.\n"
               "\n"
               "  --help              show this text\n"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         }
         return Validate(files, contentRoot) ? 0 : 1;
     }
-    std::puts("skythrow: the engine core is built and tested (scripts/test.sh); there is no playable\n"
+    std::puts("skythrow: the engine layer is built and tested (scripts/test.sh); there is no playable\n"
               "scene yet, so there is nothing to show. See --help.");
     return 0;
 }
