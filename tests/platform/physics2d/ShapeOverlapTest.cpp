@@ -12,7 +12,7 @@ namespace {
 
 enum class Kind { Box, Circle };
 
-struct ShapeSpec {
+struct PlacedShape {
     Kind kind = Kind::Box;
     glm::vec3 position{0.0f};
     // Turn about z, degrees.
@@ -23,48 +23,48 @@ struct ShapeSpec {
     glm::vec2 scale{1.0f, 1.0f};
 };
 
-ShapeSpec BoxAt(glm::vec3 position, glm::vec2 size = {1.0f, 1.0f}, float turn = 0.0f) {
+PlacedShape BoxAt(glm::vec3 position, glm::vec2 size = {1.0f, 1.0f}, float turn = 0.0f) {
     return {Kind::Box, position, turn, size};
 }
 
-ShapeSpec CircleAt(glm::vec3 position, float radius) {
+PlacedShape CircleAt(glm::vec3 position, float radius) {
     return {Kind::Circle, position, 0.0f, {radius, 0.0f}};
 }
 
-ShapeSpec Offset(ShapeSpec spec, glm::vec2 offset) {
-    spec.offset = offset;
-    return spec;
+PlacedShape Offset(PlacedShape shape, glm::vec2 offset) {
+    shape.offset = offset;
+    return shape;
 }
 
-ShapeSpec Scaled(ShapeSpec spec, glm::vec2 scale) {
-    spec.scale = scale;
-    return spec;
+PlacedShape Scaled(PlacedShape shape, glm::vec2 scale) {
+    shape.scale = scale;
+    return shape;
 }
 
-ShapeSpec Turned(ShapeSpec spec, float turn) {
-    spec.turn = turn;
-    return spec;
+PlacedShape Turned(PlacedShape shape, float turn) {
+    shape.turn = turn;
+    return shape;
 }
 
 class ShapeOverlap : public Physics2DTest {
 protected:
-    Entity& Make(const char* name, const ShapeSpec& spec, bool trigger) {
+    Entity& Make(const char* name, const PlacedShape& shape, bool trigger) {
         Entity& entity = world.CreateEntity(name);
         Transform& transform = entity.GetTransform();
-        transform.SetPosition(spec.position);
-        transform.SetEulerAngles({0.0f, 0.0f, spec.turn});
-        transform.SetLocalScale({spec.scale, 1.0f});
+        transform.SetPosition(shape.position);
+        transform.SetEulerAngles({0.0f, 0.0f, shape.turn});
+        transform.SetLocalScale({shape.scale, 1.0f});
         Collider2D* collider = nullptr;
-        if (spec.kind == Kind::Box) {
+        if (shape.kind == Kind::Box) {
             auto& box = entity.AddComponent<BoxCollider2D>();
-            box.size = spec.size;
+            box.size = shape.size;
             collider = &box;
         } else {
             auto& circle = entity.AddComponent<CircleCollider2D>();
-            circle.radius = spec.size.x;
+            circle.radius = shape.size.x;
             collider = &circle;
         }
-        collider->offset = spec.offset;
+        collider->offset = shape.offset;
         collider->isTrigger = trigger;
         if (trigger) {
             Body(entity);
@@ -77,8 +77,8 @@ protected:
 TEST_F(ShapeOverlap, PairsOfShapesOverlapExactlyWhereTheirInteriorsMeet) {
     struct Row {
         const char* name;
-        ShapeSpec a;
-        ShapeSpec b;
+        PlacedShape a;
+        PlacedShape b;
         bool overlaps;
     };
     const Row rows[] = {
