@@ -113,6 +113,24 @@ std::optional<std::string> LoadSession::Normalise(std::string_view written, std:
     return path;
 }
 
+bool LoadSession::MayOpen(const std::string& path, std::string_view kind, const Site& site) {
+    if (IsLoading(path)) {
+        problems_.Add(site.file, site.pointer, std::string(kind) + " cycle: " + CycleText(path));
+        return false;
+    }
+    if (const auto failed = failed_.find(path); failed != failed_.end()) {
+        problems_.Add(site.file, site.pointer, failed->second);
+        return false;
+    }
+    if (Nesting() >= library_.limits_.maxNesting) {
+        problems_.Add(site.file, site.pointer,
+                      std::string(kind) + "s nested more than " +
+                          std::to_string(library_.limits_.maxNesting) + " deep");
+        return false;
+    }
+    return true;
+}
+
 std::string LoadSession::CycleText(const std::string& path) const {
     std::string text;
     const auto first = std::find(loading_.begin(), loading_.end(), path);
@@ -137,17 +155,7 @@ const Entity* LoadSession::Template(std::string_view written, const Site& site) 
     if (const Entity* loaded = library_.FindTemplate(*path)) {
         return loaded;
     }
-    if (IsLoading(*path)) {
-        problems_.Add(site.file, site.pointer, "template cycle: " + CycleText(*path));
-        return nullptr;
-    }
-    if (const auto failed = failed_.find(*path); failed != failed_.end()) {
-        problems_.Add(site.file, site.pointer, failed->second);
-        return nullptr;
-    }
-    if (Nesting() >= library_.limits_.maxNesting) {
-        problems_.Add(site.file, site.pointer,
-                      "templates nested more than " + std::to_string(library_.limits_.maxNesting) + " deep");
+    if (!MayOpen(*path, "template", site)) {
         return nullptr;
     }
     bool missing = false;
@@ -204,17 +212,7 @@ std::shared_ptr<void> LoadSession::Asset(std::string_view written, const FieldTy
         }
         return loaded->second.value;
     }
-    if (IsLoading(*path)) {
-        problems_.Add(site.file, site.pointer, "asset cycle: " + CycleText(*path));
-        return nullptr;
-    }
-    if (const auto failed = failed_.find(*path); failed != failed_.end()) {
-        problems_.Add(site.file, site.pointer, failed->second);
-        return nullptr;
-    }
-    if (Nesting() >= library_.limits_.maxNesting) {
-        problems_.Add(site.file, site.pointer,
-                      "assets nested more than " + std::to_string(library_.limits_.maxNesting) + " deep");
+    if (!MayOpen(*path, "asset", site)) {
         return nullptr;
     }
     bool missing = false;

@@ -96,6 +96,10 @@ private:
     [[nodiscard]] std::optional<std::string> Normalise(std::string_view written, std::string_view what,
                                                        const Site& site);
     [[nodiscard]] std::string CycleText(const std::string& path) const;
+    // False, with the problem reported at `site`, when the template or asset file at `path`
+    // must not be opened now: it is already being loaded (a cycle), it failed before, or the
+    // nesting limit is reached.
+    [[nodiscard]] bool MayOpen(const std::string& path, std::string_view kind, const Site& site);
     // An asset file's record, read as the field type `type` holds it; null with problems added.
     [[nodiscard]] std::shared_ptr<void> AssetFromDocument(const std::string& path,
                                                           const ContentJson& document, const FieldType& type,
