@@ -52,6 +52,19 @@ void FileBuilder::Problem(const std::string& pointer, std::string message) {
     session_.Problems().Add(file_.display, pointer, std::move(message));
 }
 
+std::optional<bool> FileBuilder::ReadFlag(const ContentJson& entry, const char* key,
+                                          const std::string& pointer) {
+    const auto value = entry.find(key);
+    if (value == entry.end()) {
+        return std::nullopt;
+    }
+    if (!value->is_boolean()) {
+        Problem(JsonPointer::Join(pointer, key), "expected true or false, got " + DescribeJson(*value));
+        return std::nullopt;
+    }
+    return value->get<bool>();
+}
+
 void FileBuilder::CheckKeys(const json& entry, std::span<const std::string_view> allowed,
                             std::string_view what, const std::string& pointer) {
     for (const auto& [key, value] : entry.items()) {
@@ -276,13 +289,8 @@ void FileBuilder::ReadIdentity(Entity& entity, const json& entry, const std::str
             Problem(at, "expected a layer name or a layer number from 0 to 31, got " + DescribeJson(*layer));
         }
     }
-    if (const auto active = entry.find("active"); active != entry.end()) {
-        if (!active->is_boolean()) {
-            Problem(JsonPointer::Join(pointer, "active"),
-                    "expected true or false, got " + DescribeJson(*active));
-        } else {
-            entity.SetActive(active->get<bool>());
-        }
+    if (const std::optional<bool> active = ReadFlag(entry, "active", pointer)) {
+        entity.SetActive(*active);
     }
     if (const auto transform = entry.find("transform"); transform != entry.end()) {
         ReadTransform(entity.GetTransform(), *transform, JsonPointer::Join(pointer, "transform"));
@@ -352,13 +360,8 @@ void FileBuilder::ReadComponents(Entity& entity, const json& list, const std::st
             continue;
         }
         Component& component = entity.AddComponent(*descriptor);
-        if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
-            if (!enabled->is_boolean()) {
-                Problem(JsonPointer::Join(at, "enabled"),
-                        "expected true or false, got " + DescribeJson(*enabled));
-            } else {
-                component.SetEnabled(enabled->get<bool>());
-            }
+        if (const std::optional<bool> enabled = ReadFlag(entry, "enabled", at)) {
+            component.SetEnabled(*enabled);
         }
         if (const auto fields = entry.find("fields"); fields != entry.end()) {
             values_.ReadFields(*descriptor, *fields, static_cast<void*>(&component),

@@ -58,6 +58,9 @@ private:
     };
 
     void Problem(const std::string& pointer, std::string message);
+    // The bool under `key` when the entry has one; another kind of value is reported.
+    [[nodiscard]] std::optional<bool> ReadFlag(const ContentJson& entry, const char* key,
+                                               const std::string& pointer);
     bool CheckDocument(const ContentJson& document, std::string_view kind, std::string_view body);
     // Every key of `entry` must be one of `allowed`.
     void CheckKeys(const ContentJson& entry, std::span<const std::string_view> allowed, std::string_view what,
