@@ -1,11 +1,19 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/ForceRenderRate.h"
+#include "flow/GameAnal.h"
+#include "flow/MyGameManager.h"
+#include "flow/WeaponMgr.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace sky::flow {
 
 void RegisterFlowTypes() {
-    [[maybe_unused]] platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    registry.Register<MyGameManager>();
+    registry.Register<GameAnal>();
+    registry.Register<WeaponMgr>();
+    registry.Register<ForceRenderRate>();
 }
 
 } // namespace sky::flow

@@ -1,16 +1,91 @@
-// MyGameManager: owns the course of a level (current level index and its storage, the player's
-// score, won or lost, the three level operations the menus call, the device frame policy).
-// Acts through the event bus and drives the heads-up display manager.
+// MyGameManager: owns the course of a level: the current level index and its storage, the
+// player's score, whether a finished level is won or lost, the three level operations the menus
+// call, and the device frame policy (with an optional lower rendering resolution). It acts
+// through the event bus and drives the heads-up display manager; reached as Instance().
 #pragma once
 
+#include <string_view>
+
+#include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/events/EventListener.h"
+#include "platform/events/GameEvent.h"
+
+namespace sky::platform {
+class FeedbackSet;
+}
 
 namespace sky::flow {
 
-class MyGameManager final : public platform::SingleInstance<MyGameManager> {
+class MyGameManager : public platform::SingleInstance<MyGameManager>,
+                      public platform::EventListener<platform::GameEvent> {
 public:
+    static constexpr std::string_view GAMEOVERSTR = "GameOver";
+    static constexpr std::string_view BOSSFIGHT = "BOSSFIGHT";
+    // Stored settings key: levels passed, which is also the index of the level to play next.
+    static constexpr std::string_view MaxPassedLevelKey = "MaxPassedLevel";
+    // The progress bar that shows the level's score.
+    static constexpr std::string_view ScoreBarId = "Player1";
+
+    /* SETTINGS */
+    // Frames per second asked of the device at start. Usually 9999 (as fast as it goes).
+    int TargetFrameRate = 9999;
+    // Megabytes of graphics memory below which shadows are switched off. Usually 1024.
+    int DeviceMinMem = 1024;
+    // Lower the rendering resolution at creation (see scaleDownFactor, width, height).
+    bool SetCustomResolution = false;
+    // Above 0: the new resolution is the screen's divided by this. Usually 2 on weak phones.
+    float scaleDownFactor = 0.0f;
+    // Pixels to request when scaleDownFactor is not above 0; the computed size otherwise.
+    int width = 0;
+    int height = 0;
+    // Forget the stored level count at creation: every launch starts at the first level.
+    bool DeleteSavedLevel = false;
+    // Played when a level operation starts a level; optional.
+    platform::Ref<platform::FeedbackSet> LoadLevelFeedBack;
+    // Played when a level is won; optional.
+    platform::Ref<platform::FeedbackSet> LevelWonFeedBack;
+
+    /* STATE */
     // Index of the level being played, counted from 0; one value for the whole program.
+    // Written here and by the section spawner when it wraps past the last level.
     static inline int CurLevelNum = 0;
+    // The player's score in the current level.
+    int ScorePlayer = 0;
+    // The opponents' score on the heads-up display; only ever reset here.
+    int ScoreEnemy = 0;
+    // The current level is lost.
+    bool playerDead = false;
+    // A level operation is running: a second call from inside it is ignored.
+    bool pressed = false;
+
+    /* OPERATIONS — bound to menu controls in the scene */
+    void RestartLevel();
+    void GoToNextLevel();
+    void GoToNextLevel_Start();
+    // Declares the current level lost one second from now.
+    void CheckIfLevelSolved();
+    // Overridable: gets both feedback sets ready to play.
+    virtual void InitializeFeedbacks();
+
+    /* LIFECYCLE AND EVENTS */
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnEvent(const platform::GameEvent& event) override;
+
+    static void Describe(platform::TypeInfo<MyGameManager>& t);
+
+private:
+    // What a level operation raises last: "SectionStart" with "RESTART" or with no value.
+    void StartLevel(std::string_view sectionStartValue);
+    void OnSectionStart();
+    void AddPlayerScore(int points);
+
+    platform::Routine SetResolutionRoutine();
+    // Waits `delay`, then ends the level: won for the player unless already lost, else lost.
+    platform::Routine LevelCheck(float delay, bool onBehalfOfPlayer);
+    platform::Routine LevelWonRoutine();
 };
 
 } // namespace sky::flow

@@ -68,6 +68,8 @@ TestWorld::TestWorld() {
     ProgramStatics::ResetAll();
     world.GetRandom().Seed(Seed);
     world.GetInput().SetBackend(&input);
+    // Tests run as fast as the machine goes; a test of real-time pacing turns it back on.
+    world.GetFramePolicy().realTimePacing = false;
 }
 
 TestWorld::~TestWorld() {

@@ -59,6 +59,9 @@ struct FramePolicy {
     int vSyncCount = 1;
     // Frames the driver may queue ahead of the display.
     int maxQueuedFrames = 2;
+    // Components that hold frames back in real time (sleeping, busy-waiting) do so only while
+    // this is set; headless runs and tests clear it to run at full speed.
+    bool realTimePacing = true;
 };
 
 } // namespace sky::platform

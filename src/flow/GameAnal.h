@@ -1,0 +1,18 @@
+// GameAnal: reports the course of levels to the publisher's analytics service: a level start
+// with its index on "SectionStart", a won finish on "SectionCompleted". Lost levels are not
+// reported. Depends on the event bus, the analytics service and the game manager's level index.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/events/EventListener.h"
+#include "platform/events/GameEvent.h"
+
+namespace sky::flow {
+
+class GameAnal : public platform::Component, public platform::EventListener<platform::GameEvent> {
+public:
+    void OnEnable() override;
+    void OnEvent(const platform::GameEvent& event) override;
+};
+
+} // namespace sky::flow

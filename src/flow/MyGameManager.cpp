@@ -1,0 +1,258 @@
+#include "flow/MyGameManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "flow/GameEvents.h"
+#include "flow/LevelSectionSpawner.h"
+#include "flow/ObjectPooler.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProgramStatics.h"
+#include "platform/core/World.h"
+#include "platform/events/LevelEvent.h"
+#include "platform/fx/FeedbackSet.h"
+#include "platform/kit/Character.h"
+#include "platform/kit/LevelManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GarbageCollector.h"
+#include "platform/render/RenderSystem.h"
+#include "ui/GUIManager.h"
+
+namespace sky::flow {
+
+using namespace platform;
+namespace Events = GameEvents;
+
+namespace {
+
+[[maybe_unused]] const bool curLevelNumResets =
+    ProgramStatics::RegisterReset([] { MyGameManager::CurLevelNum = 0; });
+
+// Aspect ratios compared to two decimals, cut rather than rounded, so that a size rounded up
+// by a pixel still counts as the same shape.
+float TruncateToHundredths(float value) {
+    return std::trunc(value * 100.0f) / 100.0f;
+}
+
+float AspectRatio(const Screen& screen) {
+    return static_cast<float>(screen.GetWidth()) / static_cast<float>(screen.GetHeight());
+}
+
+void PlayIfSet(const Ref<FeedbackSet>& feedbacks) {
+    if (FeedbackSet* set = feedbacks.Get()) {
+        set->PlayFeedbacks();
+    }
+}
+
+} // namespace
+
+void MyGameManager::Awake() {
+    Settings& settings = GetWorld().GetSettings();
+    if (DeleteSavedLevel) {
+        settings.DeleteKey(MaxPassedLevelKey);
+    }
+    if (!settings.HasKey(MaxPassedLevelKey)) {
+        settings.SetInt(MaxPassedLevelKey, 0);
+    }
+    CurLevelNum = settings.GetInt(MaxPassedLevelKey);
+    if (SetCustomResolution) {
+        StartRoutine(SetResolutionRoutine());
+    }
+}
+
+void MyGameManager::OnEnable() {
+    Subscribe<GameEvent>(*this);
+}
+
+void MyGameManager::Start() {
+    InitializeFeedbacks();
+    RenderSystem& render = RenderSystem::Of(GetWorld());
+    if (render.GetGraphicsMemorySize() < DeviceMinMem) {
+        render.GetQuality().shadowDistance = 0.0f;
+    }
+    // Game time already advances exactly one 60th of a second per frame whatever the frame
+    // took, so a slow device plays slower instead of in bigger steps; only pacing is set here.
+    static_assert(Time::FramesPerSecond == 60);
+    FramePolicy& policy = GetWorld().GetFramePolicy();
+    policy.vSyncCount = 1;
+    policy.maxQueuedFrames = 1;
+    policy.targetFrameRate = TargetFrameRate;
+    Log::Info("START METHOD --> END");
+}
+
+void MyGameManager::InitializeFeedbacks() {
+    if (FeedbackSet* set = LoadLevelFeedBack.Get()) {
+        set->Initialization(&GetEntity());
+    }
+    if (FeedbackSet* set = LevelWonFeedBack.Get()) {
+        set->Initialization(&GetEntity());
+    }
+}
+
+/* LEVEL OPERATIONS */
+
+void MyGameManager::RestartLevel() {
+    StartLevel(Events::RESTART);
+}
+
+void MyGameManager::GoToNextLevel() {
+    StartLevel(Events::RESTART);
+}
+
+void MyGameManager::GoToNextLevel_Start() {
+    StartLevel({});
+}
+
+void MyGameManager::StartLevel(std::string_view sectionStartValue) {
+    if (pressed) {
+        return;
+    }
+    pressed = true;
+    EventBus& bus = GetWorld().Events();
+    RaiseGameEvent(bus, Events::RESETCAM);
+    PlayIfSet(LoadLevelFeedBack);
+    if (ObjectPooler* pool = ObjectPooler::SharedInstance()) {
+        pool->DisableAll();
+    }
+    // The section spawner builds the level of CurLevelNum as this notice is delivered.
+    Character* player = LevelManager::Instance() ? LevelManager::Instance()->FindPlayerCharacter() : nullptr;
+    RaiseLevelStart(bus, Ref<Component>(player));
+    // "RESTART" keeps the throwers locked until the player touches again.
+    RaiseGameEvent(bus, Events::SectionStart, sectionStartValue);
+}
+
+void MyGameManager::CheckIfLevelSolved() {
+    StartRoutine(LevelCheck(1.0f, false));
+}
+
+/* EVENTS */
+
+void MyGameManager::OnEvent(const GameEvent& event) {
+    const std::string_view name = event.EventName;
+    if (name == GAMEOVERSTR) {
+        Log::Info("GAME OVER");
+        if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
+            spawner->playerWasDead = true;
+        }
+        playerDead = true;
+        if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
+            gui->SetDeathScreen(true, 1.0f);
+        }
+    } else if (name == Events::LASTHOLE) {
+        StartRoutine(LevelCheck(0.5f, event.EventValue == Events::PlayerName));
+    } else if (name == BOSSFIGHT) {
+        Log::Info("BOSSFIGHT!!!!");
+    } else if (name == Events::SectionStart) {
+        OnSectionStart();
+    } else if (name == Events::PointUser3) {
+        AddPlayerScore(3);
+    } else if (name == Events::PointUser) {
+        AddPlayerScore(1);
+    } else if (name == Events::SectionCompleted) {
+        GarbageCollector::Collect();
+        StartRoutine(LevelWonRoutine());
+    }
+}
+
+void MyGameManager::OnSectionStart() {
+    ScoreEnemy = 0;
+    pressed = false;
+    playerDead = false;
+    ScorePlayer = 0;
+    if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
+        gui->SetEnemyScore(std::to_string(ScoreEnemy));
+        gui->SetPlayerScore(std::to_string(ScorePlayer));
+        gui->SetLevelName(std::to_string(CurLevelNum + 1), std::to_string(CurLevelNum + 2));
+    }
+    RaiseGameEvent(GetWorld().Events(), Events::BossScore);
+}
+
+void MyGameManager::AddPlayerScore(int points) {
+    ScorePlayer += points;
+    ui::GUIManager* gui = ui::GUIManager::Instance();
+    if (!gui) {
+        return;
+    }
+    gui->SetPlayerScore(std::to_string(ScorePlayer));
+    const LevelSectionSpawner* spawner = LevelSectionSpawner::Instance();
+    const int pointsToSolve = spawner ? spawner->CurrentLevelData.PointsToSolve : 0;
+    gui->UpdateHealthBar(static_cast<float>(ScorePlayer), 0.0f, static_cast<float>(pointsToSolve),
+                         std::string(ScoreBarId));
+}
+
+/* ROUTINES */
+
+Routine MyGameManager::LevelCheck(float delay, bool onBehalfOfPlayer) {
+    co_await Seconds(delay);
+    EventBus& bus = GetWorld().Events();
+    if (!onBehalfOfPlayer) {
+        RaiseGameEvent(bus, Events::GameOver);
+    } else if (!playerDead) {
+        RaiseGameEvent(bus, Events::SectionCompleted);
+    }
+}
+
+Routine MyGameManager::LevelWonRoutine() {
+    co_await Seconds(0.3);
+    PlayIfSet(LevelWonFeedBack);
+    if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
+        spawner->playerWasDead = false;
+    }
+    ++CurLevelNum;
+    GetWorld().GetSettings().SetInt(MaxPassedLevelKey, CurLevelNum);
+    if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
+        gui->SetWonScreen(true, 2.0f);
+    }
+}
+
+Routine MyGameManager::SetResolutionRoutine() {
+    Screen& screen = RenderSystem::Of(GetWorld()).GetScreen();
+    const float before = AspectRatio(screen);
+    co_await NextFrame();
+    if (scaleDownFactor > 0.0f) {
+        width = static_cast<int>(std::ceil(static_cast<float>(screen.GetWidth()) / scaleDownFactor));
+        height = static_cast<int>(std::ceil(static_cast<float>(screen.GetHeight()) / scaleDownFactor));
+    }
+    screen.SetResolution(width, height, FullScreenMode::FullScreenWindow);
+    // The device takes a frame to apply a new resolution, and another to report it.
+    co_await NextFrame();
+    co_await NextFrame();
+    const float after = AspectRatio(screen);
+    Camera* camera = Camera::Main(GetWorld());
+    if (TruncateToHundredths(before) == TruncateToHundredths(after)) {
+        if (camera) {
+            camera->rect = {0.0f, 0.0f, 1.0f, 1.0f};
+        }
+        Log::Info("Skip Others");
+    } else if (camera) {
+        // Letterbox or pillarbox so that the picture keeps the shape it was designed for.
+        if (before > after) {
+            const float share = after / before;
+            camera->rect = {(1.0f - share) / 2.0f, 0.0f, share, 1.0f};
+        } else {
+            const float share = before / after;
+            camera->rect = {0.0f, (1.0f - share) / 2.0f, 1.0f, share};
+        }
+    }
+    Log::Info("New Resolutio: W: " + std::to_string(screen.GetWidth()) + " H: " +
+              std::to_string(screen.GetHeight()));
+}
+
+void MyGameManager::Describe(TypeInfo<MyGameManager>& t) {
+    t.Field("TargetFrameRate", &MyGameManager::TargetFrameRate);
+    t.Field("DeviceMinMem", &MyGameManager::DeviceMinMem);
+    t.Field("SetCustomResolution", &MyGameManager::SetCustomResolution);
+    t.Field("scaleDownFactor", &MyGameManager::scaleDownFactor);
+    t.Field("width", &MyGameManager::width);
+    t.Field("height", &MyGameManager::height);
+    t.Field("DeleteSavedLevel", &MyGameManager::DeleteSavedLevel);
+    t.Field("LoadLevelFeedBack", &MyGameManager::LoadLevelFeedBack);
+    t.Field("LevelWonFeedBack", &MyGameManager::LevelWonFeedBack);
+    t.Operation("RestartLevel", &MyGameManager::RestartLevel);
+    t.Operation("GoToNextLevel", &MyGameManager::GoToNextLevel);
+    t.Operation("GoToNextLevel_Start", &MyGameManager::GoToNextLevel_Start);
+    t.Operation("CheckIfLevelSolved", &MyGameManager::CheckIfLevelSolved);
+    t.Operation("InitializeFeedbacks", &MyGameManager::InitializeFeedbacks);
+}
+
+} // namespace sky::flow

@@ -1,0 +1,24 @@
+#include "flow/WeaponMgr.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace sky::flow {
+
+using namespace platform;
+
+Entity* WeaponMgr::GetWeaponIdx(int idx) const {
+    if (idx < 0 || static_cast<std::size_t>(idx) >= weaponTemplates.size()) {
+        Log::Error("WeaponMgr: no weapon template at index " + std::to_string(idx) + " (it holds " +
+                   std::to_string(weaponTemplates.size()) + ")");
+        return nullptr;
+    }
+    return weaponTemplates[static_cast<std::size_t>(idx)].Get();
+}
+
+void WeaponMgr::Describe(TypeInfo<WeaponMgr>& t) {
+    t.Field("weaponTemplates", &WeaponMgr::weaponTemplates);
+}
+
+} // namespace sky::flow
