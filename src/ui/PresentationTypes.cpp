@@ -1,11 +1,14 @@
+// The game's presentation components by class name, for scene files, tools and action lists.
 #include "ui/PresentationTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "ui/GUIManager.h"
 
 namespace sky::ui {
 
 void RegisterPresentationTypes() {
-    [[maybe_unused]] platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    registry.Register<GUIManager>();
 }
 
 } // namespace sky::ui

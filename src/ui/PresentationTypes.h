@@ -1,8 +1,10 @@
-// Registers the game's presentation components with the reflection registry.
+// Registers the game's presentation components with the reflection registry, so that scene
+// files, tools and action lists can name them. Call once at start-up (scene loaders and tests do).
 #pragma once
 
 namespace sky::ui {
 
+// Registers GUIManager; calling again is harmless.
 void RegisterPresentationTypes();
 
 } // namespace sky::ui
