@@ -19,6 +19,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
 #include "support/TestWorld.h"
@@ -44,6 +45,14 @@ public:
     }
 };
 
+// Stands in for the section spawner: runs a callback when the level-start notice arrives.
+class OnLevelStart : public Component, public EventListener<LevelEvent> {
+public:
+    std::function<void()> action;
+    void OnEnable() override { Subscribe<LevelEvent>(*this); }
+    void OnEvent(const LevelEvent&) override { action(); }
+};
+
 class MyGameManagerTest : public testing::TestWorld {
 protected:
     // The scene a level runs in: the heads-up display with its texts and score bar, a spawner
@@ -62,6 +71,7 @@ protected:
         gui->HealthBars.push_back(bar);
         Entity& deathScreen = hud.CreateChild("DeathScreen");
         deathScreen.AddComponent<Canvas>();
+        deathScreen.AddComponent<FadeGroup>();
         gui->DeathScreen = deathScreen;
         Entity& wonScreen = hud.CreateChild("WonScreen");
         wonScreen.AddComponent<Canvas>();
@@ -178,13 +188,15 @@ TEST_F(MyGameManagerTest, ALevelOperationReturnsEveryPooledCopyBeforeTheLevelIsB
     ASSERT_NE(inUse, nullptr);
     inUse->SetActive(true);
 
-    bool activeWhenBuilt = true;
-    OnEventDo& builder = Listen(Events::SectionStart, {});
-    (void)builder;
-    Listen(Events::RESETCAM, [&](const GameEvent&) { activeWhenBuilt = inUse->IsActiveInHierarchy(); });
+    bool activeAtReset = false;
+    bool activeAtBuild = true;
+    Listen(Events::RESETCAM, [&](const GameEvent&) { activeAtReset = inUse->IsActiveInHierarchy(); });
+    world.CreateEntity("Builder").AddComponent<OnLevelStart>().action = [&] {
+        activeAtBuild = inUse->IsActiveInHierarchy();
+    };
     manager->RestartLevel();
-    EXPECT_TRUE(activeWhenBuilt) << "RESETCAM comes before the pool is cleared";
-    EXPECT_FALSE(inUse->IsActiveInHierarchy());
+    EXPECT_TRUE(activeAtReset) << "RESETCAM comes before the pool is cleared";
+    EXPECT_FALSE(activeAtBuild) << "the level is built from a cleared pool";
 }
 
 TEST_F(MyGameManagerTest, PointsFillTheScoreBarTowardsTheLevelsTarget) {
@@ -238,11 +250,17 @@ TEST_F(MyGameManagerTest, AnyOtherFinisherLosesTheLevelHalfASecondLater) {
 
 TEST_F(MyGameManagerTest, LosingMarksTheSpawnerAndShowsTheDeathScreenASecondLater) {
     CreateManager();
+    StepSeconds(1); // the display hides its screens as it starts
     manager->GoToNextLevel_Start();
     Raise(Events::GameOver);
     EXPECT_TRUE(log.Contains("GAME OVER"));
     EXPECT_TRUE(spawner->playerWasDead);
     EXPECT_TRUE(manager->playerDead);
+    const Canvas& deathCanvas = *gui->DeathScreen->GetComponent<Canvas>();
+    StepFrames(59);
+    EXPECT_FALSE(deathCanvas.IsEnabled());
+    StepFrames(1);
+    EXPECT_TRUE(deathCanvas.IsEnabled()) << "the death screen comes a second after the loss";
 
     Raise(Events::SectionStart);
     EXPECT_FALSE(manager->playerDead) << "a new start forgets the loss";
