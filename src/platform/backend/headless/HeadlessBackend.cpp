@@ -1,0 +1,15 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include "platform/render/RenderSystem.h"
+
+namespace sky::platform {
+
+void HeadlessBackend::DrawFrame(World& world) {
+    // A display of any size would give what was asked.
+    Screen& screen = RenderSystem::Of(world).GetScreen();
+    if (const std::optional<ResolutionRequest> request = screen.TakeRequest()) {
+        screen.SetSize(request->width, request->height, request->mode);
+    }
+}
+
+} // namespace sky::platform
