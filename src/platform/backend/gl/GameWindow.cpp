@@ -57,6 +57,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+    // NOTE: the GL driver is loaded once for the whole process and never unloaded (this load is
+    // never matched). Reloading Mesa for every window gains nothing, and a driver unloaded
+    // before exit leaves its allocations in leak reports without a library name to tell them
+    // from the game's. Loaded after the attributes: some SDL drivers pick EGL or GLX by them.
+    static const bool driverKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverKept;
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     flags |= settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
