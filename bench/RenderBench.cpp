@@ -69,9 +69,10 @@ void BM_RenderDefaultScene(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
+    // Read before the counters are written: adding them allocates.
+    const auto allocations = static_cast<double>(heap.Count());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(heap.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     state.SetLabel(scene + ", " + window->DescribeDriver());
 }
 BENCHMARK(BM_RenderDefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime();
