@@ -20,41 +20,42 @@ using namespace sky::platform;
 namespace fs = std::filesystem;
 
 void PrintHelp() {
-    std::puts("usage: skythrow [--scene FILE] [--content DIR] [--width N] [--height N] [--fullscreen]\n"
-              "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
-              "       skythrow --validate [--content DIR] FILE...\n"
-              "       skythrow --headless\n"
-              "\n"
-              "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
-              "content/scenes/game.json, or the showcase scene (content/scenes/Showcase.json) while the\n"
-              "game's own scene does not exist yet.\n"
-              "\n"
-              "  --help              show this text\n"
-              "  --scene FILE        the scene file to play\n"
-              "  --content DIR       the content root the files' template and asset paths are relative\n"
-              "                      to; by default the nearest folder above the file holding\n"
-              "                      layers.json, else the file's own folder\n"
-              "  --width N           window width in points (720)\n"
-              "  --height N          window height in points (1280)\n"
-              "  --fullscreen        cover the whole display\n"
-              "  --frames N          quit after N frames (with --screenshot: 1 unless given)\n"
-              "  --screenshot FILE   run the frames unpaced in a hidden window with idle or scripted\n"
-              "                      input and write the last one as a PNG; needs no display with\n"
-              "                      SDL_VIDEODRIVER=offscreen\n"
-              "  --press FRAME       scripted: press the primary button in that frame (1 is the\n"
-              "                      first); may be repeated\n"
-              "  --release FRAME     scripted: release it in that frame; may be repeated\n"
-              "  --pointer X,Y       where scripted presses happen, in pixels from the bottom-left\n"
-              "                      (the screen's centre by default)\n"
-              "  --validate FILE...  load each scene or template file (and the templates, assets and\n"
-              "                      layer names it uses) the way the game would, print every problem\n"
-              "                      as FILE: /json/pointer: message, and exit 0 when all files are\n"
-              "                      valid, 1 otherwise\n"
-              "  --headless          the same scene with no window and a bot as the player, as fast\n"
-              "                      as the CPU allows (coming with a later build; exits 2 for now)\n"
-              "\n"
-              "Exit status: 0 done, 1 no window, a broken scene or an unwritable screenshot, 2 bad\n"
-              "options.");
+    std::puts(
+        "usage: skythrow [--scene FILE] [--content DIR] [--width N] [--height N] [--fullscreen]\n"
+        "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
+        "       skythrow --validate [--content DIR] FILE...\n"
+        "       skythrow --headless\n"
+        "\n"
+        "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
+        "content/scenes/game.json, or the showcase scene (content/scenes/Showcase.json) while the\n"
+        "game's own scene does not exist yet.\n"
+        "\n"
+        "  --help              show this text\n"
+        "  --scene FILE        the scene file to play\n"
+        "  --content DIR       the content root the files' template and asset paths are relative\n"
+        "                      to; by default the nearest folder above the file holding\n"
+        "                      layers.json, else the file's own folder\n"
+        "  --width N           window width in points (720)\n"
+        "  --height N          window height in points (1280)\n"
+        "  --fullscreen        cover the whole display\n"
+        "  --frames N          quit after N frames (with --screenshot: 1 unless given)\n"
+        "  --screenshot FILE   run the frames unpaced in a hidden window with idle or scripted\n"
+        "                      input and write the last one as a PNG; needs no display with\n"
+        "                      SDL_VIDEODRIVER=offscreen\n"
+        "  --press FRAME       scripted: press the primary button in that frame (1 is the\n"
+        "                      first); may be repeated\n"
+        "  --release FRAME     scripted: release it in that frame; may be repeated\n"
+        "  --pointer X,Y       where scripted presses happen, in pixels from the bottom-left\n"
+        "                      (the screen's centre by default)\n"
+        "  --validate FILE...  load each scene or template file (and the templates, assets and\n"
+        "                      layer names it uses) the way the game would, print every problem\n"
+        "                      as FILE: /json/pointer: message, and exit 0 when all files are\n"
+        "                      valid, 1 otherwise\n"
+        "  --headless          the same scene with no window and a bot as the player, as fast\n"
+        "                      as the CPU allows (coming with a later build; exits 2 for now)\n"
+        "\n"
+        "Exit status: 0 done, 1 no window, a broken scene or an unwritable screenshot, 2 bad\n"
+        "options.");
 }
 
 // Every engine and game component type, findable by the names scene files use.
@@ -211,7 +212,8 @@ int PlayWindow(CommandLine& line) {
     const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
     WindowRunOptions& run = line.run;
     if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
-        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(), run.contentRoot.c_str());
+        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
+                     run.contentRoot.c_str());
         return 1;
     }
     if (!run.screenshotPath.empty()) {

@@ -71,7 +71,8 @@ void BM_RenderDefaultScene(benchmark::State& state) {
     }
     // Read before the counters are written: adding them allocates.
     const auto allocations = static_cast<double>(heap.Count());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     state.SetLabel(scene + ", " + window->DescribeDriver());
 }

@@ -36,8 +36,9 @@ Outcome RunGame(const std::string& environment, const std::string& arguments) {
     const fs::path out = folder / "out.txt";
     const fs::path err = folder / "err.txt";
     // Mesa and SDL keep a few allocations to the end in sanitizer builds; they are theirs.
-    const std::string command = "env " + environment + " LSAN_OPTIONS=suppressions=" SKY_LSAN_SUPPRESSIONS " " +
-                                SKY_GAME_BINARY + " " + arguments + " >" + out.string() + " 2>" + err.string();
+    const std::string command = "env " + environment +
+                                " LSAN_OPTIONS=suppressions=" SKY_LSAN_SUPPRESSIONS " " + SKY_GAME_BINARY +
+                                " " + arguments + " >" + out.string() + " 2>" + err.string();
     Outcome outcome;
     const int raw = std::system(command.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -88,8 +89,9 @@ TEST(GameBinary, WithoutADisplayItSaysSoInOneLineAndSuggestsWhatWorks) {
 TEST(GameBinary, HelpListsEveryOptionAndTheHeadlessRunnerIsNotBuiltYet) {
     const Outcome help = RunGame("", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--scene", "--content", "--width", "--height", "--fullscreen", "--frames",
-                               "--screenshot", "--press", "--release", "--pointer", "--validate", "--headless"}) {
+    for (const char* option :
+         {"--scene", "--content", "--width", "--height", "--fullscreen", "--frames", "--screenshot",
+          "--press", "--release", "--pointer", "--validate", "--headless"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(RunGame("", "--headless").status, 2);

@@ -50,9 +50,9 @@ int Byte(float channel) {
     const int want[3] = {Byte(expected.r), Byte(expected.g), Byte(expected.b)};
     for (int i = 0; i < 3; ++i) {
         if (std::abs(pixel[i] - want[i]) > tolerance) {
-            return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << ", " << int(pixel.g) << ", "
-                                                 << int(pixel.b) << ") is not (" << want[0] << ", " << want[1]
-                                                 << ", " << want[2] << ")";
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b)
+                   << ") is not (" << want[0] << ", " << want[1] << ", " << want[2] << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -86,7 +86,8 @@ protected:
         return camera;
     }
 
-    MeshRenderer& AddMesh(const char* name, PrimitiveMesh mesh, glm::vec3 position, std::shared_ptr<Material> material) {
+    MeshRenderer& AddMesh(const char* name, PrimitiveMesh mesh, glm::vec3 position,
+                          std::shared_ptr<Material> material) {
         Entity& entity = world.CreateEntity(name);
         entity.GetTransform().SetPosition(position);
         auto& renderer = entity.AddComponent<MeshRenderer>();
@@ -98,7 +99,8 @@ protected:
     // A canvas laid out one reference pixel per screen pixel.
     Entity& AddCanvas() {
         Entity& hud = world.CreateEntity("HUD");
-        hud.AddComponent<Canvas>().referenceResolution = {static_cast<float>(Width), static_cast<float>(Height)};
+        hud.AddComponent<Canvas>().referenceResolution = {static_cast<float>(Width),
+                                                          static_cast<float>(Height)};
         return hud;
     }
 
@@ -188,7 +190,8 @@ TEST_F(GlFrame, TheCameraDrawsOnlyIntoItsViewportRectangle) {
 TEST_F(GlFrame, FogTurnsFarThingsTowardsTheFogColour) {
     AddCamera();
     const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-    MeshRenderer& wall = AddMesh("Wall", PrimitiveMesh::Box, {0.0f, 0.0f, 60.0f}, MakeMaterial("Unlit", white));
+    MeshRenderer& wall =
+        AddMesh("Wall", PrimitiveMesh::Box, {0.0f, 0.0f, 60.0f}, MakeMaterial("Unlit", white));
     wall.GetTransform().SetLocalScale({40.0f, 40.0f, 1.0f});
     RenderSettings& scene = RenderSystem::Of(world).GetRenderSettings();
     scene.fogColor = {0.5f, 0.0f, 0.5f, 1.0f};

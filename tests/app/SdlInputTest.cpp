@@ -85,14 +85,15 @@ struct Seen {
 
 std::string Describe(const Seen& s) {
     return std::string("down ") + (s.down ? "1" : "0") + " held " + (s.held ? "1" : "0") + " up " +
-           (s.up ? "1" : "0") + " pointer (" + std::to_string(s.pointer.x) + ", " + std::to_string(s.pointer.y) +
-           ") touches " + std::to_string(s.touches) + " horizontal " + std::to_string(s.horizontal) + " space " +
-           (s.space ? "1" : "0");
+           (s.up ? "1" : "0") + " pointer (" + std::to_string(s.pointer.x) + ", " +
+           std::to_string(s.pointer.y) + ") touches " + std::to_string(s.touches) + " horizontal " +
+           std::to_string(s.horizontal) + " space " + (s.space ? "1" : "0");
 }
 
 Seen Read(const Input& input) {
-    return {input.GetMouseButtonDown(0), input.GetMouseButton(0), input.GetMouseButtonUp(0), input.MousePosition(),
-            input.TouchCount(), input.GetAxis("Horizontal"), input.GetKey(Key::Space)};
+    return {input.GetMouseButtonDown(0), input.GetMouseButton(0), input.GetMouseButtonUp(0),
+            input.MousePosition(),       input.TouchCount(),      input.GetAxis("Horizontal"),
+            input.GetKey(Key::Space)};
 }
 
 class WindowInput : public ::testing::Test {

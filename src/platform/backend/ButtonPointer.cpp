@@ -1,3 +1,5 @@
+// How a press becomes a click: the button under the pointer is remembered at the press and
+// compared with the one under it at the release. Reads Input; hit-tests through UiSystem.
 #include "platform/backend/ButtonPointer.h"
 
 #include "platform/core/World.h"

@@ -1,3 +1,5 @@
+// How lines and bursts become triangles: ribbons across the line of sight, particle quads
+// spread over a sphere by a Fibonacci spiral and flown out by the play's time.
 #include "platform/backend/gl/EffectPass.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading the back buffer with glReadPixels, flipping its rows, and writing PNGs through
+// stb_image_write (its implementation comes with Debian's libstb).
 #include "platform/backend/gl/FrameCapture.h"
 
 #include <algorithm>
@@ -49,7 +51,8 @@ bool WritePng(const FramePixels& pixels, const std::string& path, std::string& e
         error = "nothing to write: the frame is empty";
         return false;
     }
-    if (stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4) == 0) {
+    if (stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4) ==
+        0) {
         error = "cannot write " + path;
         return false;
     }

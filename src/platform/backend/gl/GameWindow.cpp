@@ -1,3 +1,5 @@
+// Opening SDL's video, the window and an OpenGL ES 3.0 context, loading the GL entry points,
+// and the few questions the renderer asks the driver (memory, version).
 #include "platform/backend/gl/GameWindow.h"
 
 #include <cstring>
@@ -18,7 +20,8 @@ bool HasExtension(const char* name) {
     GLint count = 0;
     gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {
-        const auto* extension = reinterpret_cast<const char*>(gl.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        const auto* extension =
+            reinterpret_cast<const char*>(gl.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
         if (extension != nullptr && std::strcmp(extension, name) == 0) {
             return true;
         }
@@ -39,7 +42,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     // seen must not run invisibly unless SDL_VIDEODRIVER asked for exactly that.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool invisible =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && !settings.hidden && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
         error = std::string("no display to open a window on (SDL found only its ") + driver + " driver)";
         return nullptr;

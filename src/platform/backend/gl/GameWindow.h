@@ -39,6 +39,8 @@ public:
     [[nodiscard]] glm::ivec2 WindowSize() const;
     [[nodiscard]] FullScreenMode Mode() const;
     // Asks for a new size and mode; the drawable size says what the platform made of it.
+    // NOTE: a full-screen window covers the display at the display's size, whatever size was
+    // asked; only a windowed request takes its width and height.
     void Resize(int width, int height, FullScreenMode mode);
     // 1 waits for every vertical blank, 0 never; false when the driver refuses.
     bool SetSwapInterval(int interval);

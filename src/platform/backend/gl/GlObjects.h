@@ -39,9 +39,15 @@ private:
 };
 
 namespace detail {
-inline void DeleteBuffer(GLuint id) { gl.DeleteBuffers(1, &id); }
-inline void DeleteVertexArray(GLuint id) { gl.DeleteVertexArrays(1, &id); }
-inline void DeleteTexture(GLuint id) { gl.DeleteTextures(1, &id); }
+inline void DeleteBuffer(GLuint id) {
+    gl.DeleteBuffers(1, &id);
+}
+inline void DeleteVertexArray(GLuint id) {
+    gl.DeleteVertexArrays(1, &id);
+}
+inline void DeleteTexture(GLuint id) {
+    gl.DeleteTextures(1, &id);
+}
 } // namespace detail
 
 using GlBuffer = GlObject<detail::DeleteBuffer>;

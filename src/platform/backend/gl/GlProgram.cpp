@@ -1,3 +1,4 @@
+// Compiling, linking and reporting: the driver's info log goes into the error text.
 #include "platform/backend/gl/GlProgram.h"
 
 #include <vector>

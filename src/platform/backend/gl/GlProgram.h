@@ -16,7 +16,8 @@ class GlProgram {
 public:
     // Compiles and links; on failure `error` says which stage failed and why, and the program
     // is empty (IsValid() false).
-    GlProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    GlProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
+              std::string& error);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

@@ -1,3 +1,5 @@
+// The frame's order: screen in step with the window, a clear, the meshes gathered once, each
+// camera's view drawn into its viewport, then the interface over the whole screen.
 #include "platform/backend/gl/GlRenderer.h"
 
 #include <cmath>

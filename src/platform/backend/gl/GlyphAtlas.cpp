@@ -1,3 +1,5 @@
+// Rendering glyphs with SDL2_ttf (converted to RGBA), packing them on shelves in the atlas
+// texture, and starting over when it is full.
 #include "platform/backend/gl/GlyphAtlas.h"
 
 #include <algorithm>
@@ -25,7 +27,8 @@ GlyphAtlas::GlyphAtlas(std::string fontPath) : fontPath_(std::move(fontPath)), t
     gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
     // Cleared once, so the padding between cells reads clear.
     const std::vector<std::uint8_t> clear(static_cast<std::size_t>(TextureSize) * TextureSize * 4, 0);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  clear.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -56,7 +59,8 @@ TTF_Font* GlyphAtlas::FontFor(int pixelSize) {
     if (!ttfStarted_) {
         if (TTF_Init() != 0) {
             fontFailed_ = true;
-            Log::Error(std::string("TEXT: SDL_ttf does not start (") + TTF_GetError() + "); no text is drawn");
+            Log::Error(std::string("TEXT: SDL_ttf does not start (") + TTF_GetError() +
+                       "); no text is drawn");
             return nullptr;
         }
         ttfStarted_ = true;

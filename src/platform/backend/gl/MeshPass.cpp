@@ -107,8 +107,8 @@ void MeshPass::Gather(const MeshRenderer& renderer) {
         instance.bottomColor = instance.color;
     }
     const bool seeThrough = instance.color.a < OpaqueAlpha || instance.bottomColor.a < OpaqueAlpha;
-    gathering_[static_cast<std::size_t>(BatchOf(renderer.mesh, shading == Shading::Lit, seeThrough))].push_back(
-        instance);
+    gathering_[static_cast<std::size_t>(BatchOf(renderer.mesh, shading == Shading::Lit, seeThrough))]
+        .push_back(instance);
 }
 
 void MeshPass::Prepare(RenderSystem& render) {
@@ -148,9 +148,9 @@ void MeshPass::DrawBatch(int batch) const {
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = slice.first * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column) {
-        gl.VertexAttribPointer(shaders::InstanceModel + column, 4, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(base + offsetof(Instance, model) +
-                                                             column * sizeof(glm::vec4)));
+        gl.VertexAttribPointer(
+            shaders::InstanceModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
     }
     gl.VertexAttribPointer(shaders::InstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(base + offsetof(Instance, color)));

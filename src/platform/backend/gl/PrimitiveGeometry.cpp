@@ -59,7 +59,9 @@ public:
         for (int row = 0; row + 1 < rows; ++row) {
             for (int s = 0; s < Segments; ++s) {
                 const int next = (s + 1) % Segments;
-                const auto at = [&](int r, int c) { return static_cast<std::uint16_t>(firstVertex + r * Segments + c); };
+                const auto at = [&](int r, int c) {
+                    return static_cast<std::uint16_t>(firstVertex + r * Segments + c);
+                };
                 Quad(at(row, s), at(row, next), at(row + 1, next), at(row + 1, s));
             }
         }
@@ -101,7 +103,8 @@ MeshGeometry RoundShape(PrimitiveMesh mesh, float stretch) {
     const auto ring = [&](float polar, float shift) {
         for (int s = 0; s < Segments; ++s) {
             const float azimuth = glm::two_pi<float>() * static_cast<float>(s) / Segments;
-            const glm::vec3 normal = std::sin(polar) * AroundY(azimuth) + glm::vec3(0.0f, std::cos(polar), 0.0f);
+            const glm::vec3 normal =
+                std::sin(polar) * AroundY(azimuth) + glm::vec3(0.0f, std::cos(polar), 0.0f);
             b.Vertex(normal * radius + glm::vec3(0.0f, shift, 0.0f), normal);
         }
         ++rows;
@@ -134,7 +137,8 @@ MeshGeometry Cylinder() {
         const glm::vec3 normal{0.0f, y, 0.0f};
         const std::uint16_t center = b.Vertex({0.0f, y, 0.0f}, normal);
         for (int s = 0; s < Segments; ++s) {
-            b.Vertex(AroundY(glm::two_pi<float>() * static_cast<float>(s) / Segments) * radius + normal, normal);
+            b.Vertex(AroundY(glm::two_pi<float>() * static_cast<float>(s) / Segments) * radius + normal,
+                     normal);
         }
         for (int s = 0; s < Segments; ++s) {
             b.Triangle(center, static_cast<std::uint16_t>(center + 1 + s),

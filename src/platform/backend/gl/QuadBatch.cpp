@@ -1,3 +1,4 @@
+// Collecting 2D vertices on the CPU and drawing them in one call per texture and tint.
 #include "platform/backend/gl/QuadBatch.h"
 
 #include <cstdint>

@@ -14,10 +14,10 @@ class SceneUniforms {
 public:
     SceneUniforms() = default;
     explicit SceneUniforms(const GlProgram& program)
-        : viewProjection_(program.Uniform("uViewProjection")), cameraPosition_(program.Uniform("uCameraPosition")),
-          fogColor_(program.Uniform("uFogColor")), fogDensity_(program.Uniform("uFogDensity")),
-          towardsLight_(program.Uniform("uTowardsLight")), lightColor_(program.Uniform("uLightColor")),
-          ambientColor_(program.Uniform("uAmbientColor")) {}
+        : viewProjection_(program.Uniform("uViewProjection")),
+          cameraPosition_(program.Uniform("uCameraPosition")), fogColor_(program.Uniform("uFogColor")),
+          fogDensity_(program.Uniform("uFogDensity")), towardsLight_(program.Uniform("uTowardsLight")),
+          lightColor_(program.Uniform("uLightColor")), ambientColor_(program.Uniform("uAmbientColor")) {}
 
     // The program must be in use.
     void Apply(const CameraView& view) const {
@@ -28,10 +28,12 @@ public:
         GlProgram::Set(fogDensity_, scene.fog ? scene.fogDensity : 0.0f);
         const float length = glm::length(scene.lightDirection);
         // A zero direction would light nothing; straight down is the least surprising sun.
-        const glm::vec3 travel = length > 1e-6f ? scene.lightDirection / length : glm::vec3(0.0f, -1.0f, 0.0f);
+        const glm::vec3 travel =
+            length > 1e-6f ? scene.lightDirection / length : glm::vec3(0.0f, -1.0f, 0.0f);
         GlProgram::Set(towardsLight_, -travel);
         GlProgram::Set(lightColor_, glm::vec3(scene.lightColor.r, scene.lightColor.g, scene.lightColor.b));
-        GlProgram::Set(ambientColor_, glm::vec3(scene.ambientColor.r, scene.ambientColor.g, scene.ambientColor.b));
+        GlProgram::Set(ambientColor_,
+                       glm::vec3(scene.ambientColor.r, scene.ambientColor.g, scene.ambientColor.b));
     }
 
 private:

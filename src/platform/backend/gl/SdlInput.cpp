@@ -1,4 +1,8 @@
+// Turning SDL events into the input model's events: buttons, pointer, fingers, keys, focus.
+// Positions are flipped to rows from the bottom and scaled from window points to pixels.
 #include "platform/backend/gl/SdlInput.h"
+
+#include <optional>
 
 #include <SDL2/SDL.h>
 
@@ -10,30 +14,44 @@ namespace {
 
 // The keys the input model knows, by SDL's layout-independent scan codes (WASD stay where they
 // are on any keyboard layout).
-bool KeyOf(SDL_Scancode code, Key& key) {
-    switch (code) {
-    case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-    case SDL_SCANCODE_LEFT: key = Key::LeftArrow; return true;
-    case SDL_SCANCODE_RIGHT: key = Key::RightArrow; return true;
-    case SDL_SCANCODE_UP: key = Key::UpArrow; return true;
-    case SDL_SCANCODE_DOWN: key = Key::DownArrow; return true;
-    case SDL_SCANCODE_W: key = Key::W; return true;
-    case SDL_SCANCODE_A: key = Key::A; return true;
-    case SDL_SCANCODE_S: key = Key::S; return true;
-    case SDL_SCANCODE_D: key = Key::D; return true;
-    case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-    case SDL_SCANCODE_RETURN: key = Key::Return; return true;
-    default: return false;
+struct KeyMapping {
+    SDL_Scancode code;
+    Key key;
+};
+constexpr KeyMapping GameKeys[] = {
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_LEFT, Key::LeftArrow},
+    {SDL_SCANCODE_RIGHT, Key::RightArrow},
+    {SDL_SCANCODE_UP, Key::UpArrow},
+    {SDL_SCANCODE_DOWN, Key::DownArrow},
+    {SDL_SCANCODE_W, Key::W},
+    {SDL_SCANCODE_A, Key::A},
+    {SDL_SCANCODE_S, Key::S},
+    {SDL_SCANCODE_D, Key::D},
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_RETURN, Key::Return},
+};
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+    for (const KeyMapping& mapping : GameKeys) {
+        if (mapping.code == code) {
+            return mapping.key;
+        }
     }
+    return std::nullopt;
 }
 
 // SDL's buttons (1 left, 2 middle, 3 right) as the input model numbers them.
 int ButtonOf(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -95,8 +113,8 @@ bool SdlInput::Handle(const SDL_Event& event) {
         return false;
     case SDL_MOUSEMOTION:
         if (focused_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-            Queue(InputEvent::PointerMoved(FromWindowPoint(static_cast<float>(event.motion.x),
-                                                           static_cast<float>(event.motion.y))));
+            Queue(InputEvent::PointerMoved(
+                FromWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
         }
         return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -108,17 +126,18 @@ bool SdlInput::Handle(const SDL_Event& event) {
         // Where it was pressed, then the press, as a scripted press does it.
         Queue(InputEvent::PointerMoved(
             FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
-        Queue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown(button) : InputEvent::ButtonUp(button));
+        Queue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown(button)
+                                                : InputEvent::ButtonUp(button));
         return true;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        Key key = Key::Space;
+        const std::optional<Key> key = KeyOf(event.key.keysym.scancode);
         // Held keys repeat; the model wants one down per press.
-        if (!focused_ || event.key.repeat != 0 || !KeyOf(event.key.keysym.scancode, key)) {
+        if (!focused_ || event.key.repeat != 0 || !key) {
             return true;
         }
-        Queue(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
+        Queue(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
         return true;
     }
     case SDL_FINGERDOWN:

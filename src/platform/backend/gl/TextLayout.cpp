@@ -142,8 +142,8 @@ void TextLayout::LayLines(GlyphAtlas& atlas, std::string_view text, int pixelSiz
     block_ = {width, lineSkip * static_cast<float>(lines_.size())};
 }
 
-void TextLayout::Lay(GlyphAtlas& atlas, std::string_view text, int pixelSize, TextAlignment alignment, Rect area,
-                     bool snapToPixels) {
+void TextLayout::Lay(GlyphAtlas& atlas, std::string_view text, int pixelSize, TextAlignment alignment,
+                     Rect area, bool snapToPixels) {
     const std::uint32_t generation = atlas.Generation();
     LayLines(atlas, text, pixelSize);
     // The atlas started over part-way: the first glyphs' places are gone, so lay it again

@@ -1,3 +1,5 @@
+// Walking the canvases and drawing each widget: placement through UiLayout, the turn about the
+// pivot, the fill cuts, the fade; one flush per widget.
 #include "platform/backend/gl/UiPass.h"
 
 #include <algorithm>
@@ -27,7 +29,8 @@ glm::vec4 Faded(Color color, float opacity) {
 // entities between it and its canvas added up.
 float TurnDegrees(const Entity& entity) {
     float degrees = 0.0f;
-    for (const Entity* e = &entity; e != nullptr && e->GetComponent<Canvas>() == nullptr; e = e->GetParent()) {
+    for (const Entity* e = &entity; e != nullptr && e->GetComponent<Canvas>() == nullptr;
+         e = e->GetParent()) {
         degrees += e->GetTransform().GetLocalEulerAngles().z;
     }
     return degrees;
@@ -106,8 +109,8 @@ void UiPass::DrawImage(const Image& image, float opacity) {
     const Rect& rect = placed.placement.rect;
     switch (image.fillMethod) {
     case FillMethod::Horizontal:
-        quads_.AddQuad(placed.Corners(rect.Min(), {rect.x + rect.width * fill, rect.y + rect.height}), {0.0f, 0.0f},
-                       {fill, 1.0f});
+        quads_.AddQuad(placed.Corners(rect.Min(), {rect.x + rect.width * fill, rect.y + rect.height}),
+                       {0.0f, 0.0f}, {fill, 1.0f});
         break;
     case FillMethod::Vertical:
         quads_.AddQuad(placed.Corners(rect.Min(), {rect.x + rect.width, rect.y + rect.height * fill}),
@@ -151,7 +154,8 @@ void UiPass::AddRadialFill(const Placed& placed, float fill) {
     const auto sweep = [&](float to) {
         const glm::vec2 a = edgePoint(from);
         const glm::vec2 b = edgePoint(to);
-        quads_.AddTriangle({placed.Turn(center), placed.Turn(a), placed.Turn(b)}, {uvOf(center), uvOf(a), uvOf(b)});
+        quads_.AddTriangle({placed.Turn(center), placed.Turn(a), placed.Turn(b)},
+                           {uvOf(center), uvOf(a), uvOf(b)});
         from = to;
     };
     // Through each corner the sweep passes, so the cut follows the rectangle's edges.
@@ -183,7 +187,8 @@ void UiPass::DrawText(const Text& text, float opacity) {
         return;
     }
     const Placed placed = Place(text.GetEntity());
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * placed.placement.scale.y));
+    const int pixelSize =
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * placed.placement.scale.y));
     if (pixelSize <= 0) {
         return;
     }

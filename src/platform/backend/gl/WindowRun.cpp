@@ -68,7 +68,8 @@ bool WindowLoop::Open() {
     std::string error;
     window_ = GameWindow::Open(options_.window, error);
     if (!window_) {
-        std::fprintf(stderr, "skythrow: %s; try --headless, or SDL_VIDEODRIVER=offscreen to run without a display\n",
+        std::fprintf(stderr,
+                     "skythrow: %s; try --headless, or SDL_VIDEODRIVER=offscreen to run without a display\n",
                      error.c_str());
         return false;
     }
@@ -90,7 +91,8 @@ bool WindowLoop::Open() {
 }
 
 bool WindowLoop::LoadScene() {
-    auto& library = world_->AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(options_.contentRoot));
+    auto& library =
+        world_->AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(options_.contentRoot));
     const ProblemList problems = library.LoadScene(options_.scene, *world_);
     for (const std::string& line : problems.Lines()) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -174,8 +176,8 @@ void WindowLoop::Pace() {
         deadline_ = now;
         return;
     }
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-        1.0 / static_cast<double>(policy.targetFrameRate)));
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / static_cast<double>(policy.targetFrameRate)));
     deadline_ += period;
     // A frame that ran long is not made up for by rushing the next ones.
     if (deadline_ < now - period) {

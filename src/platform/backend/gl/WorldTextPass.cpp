@@ -1,3 +1,4 @@
+// Laying each world text out at a fixed glyph size and scaling it into its entity's units.
 #include "platform/backend/gl/WorldTextPass.h"
 
 #include <glm/gtc/matrix_transform.hpp>
