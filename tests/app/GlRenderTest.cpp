@@ -178,6 +178,19 @@ TEST_F(GlFrame, APropertyBlockTintsOneRendererWhileTheOtherShowsTheSharedMateria
     EXPECT_EQ(renderer->Meshes().DrawCount(), 1) << "both boxes share one instanced draw";
 }
 
+TEST_F(GlFrame, ASeeThroughMeshBlendsOverWhatIsBehindIt) {
+    AddCamera();
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    AddMesh("Wall", PrimitiveMesh::Box, {0.0f, 0.0f, 8.0f}, MakeMaterial("Unlit", red))
+        .GetTransform()
+        .SetLocalScale({20.0f, 20.0f, 1.0f});
+    AddMesh("Glass", PrimitiveMesh::Box, {0.0f, 0.0f, 4.0f}, MakeMaterial("Unlit", {0.0f, 0.0f, 1.0f, 0.5f}));
+
+    const FramePixels frame = DrawFrame();
+    EXPECT_TRUE(IsColor(frame.At(Width / 2, Height / 2), {0.5f, 0.0f, 0.5f, 1.0f}));
+    EXPECT_TRUE(IsColor(frame.At(5, 5), red));
+}
+
 TEST_F(GlFrame, TheCameraDrawsOnlyIntoItsViewportRectangle) {
     Camera& camera = AddCamera();
     camera.rect = {0.5f, 0.0f, 0.5f, 1.0f};

@@ -141,8 +141,8 @@ void MeshPass::DrawBatch(int batch) const {
     if (slice.count == 0) {
         return;
     }
-    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(batch / 4)];
-    GlProgram::Set(lit_, (batch / 2) % 2 == 0 ? 1 : 0);
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
+    GlProgram::Set(lit_, IsLitBatch(batch) ? 1 : 0);
     gl.BindVertexArray(mesh.vertexArray.Id());
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -171,14 +171,18 @@ void MeshPass::Draw(const CameraView& view) const {
     gl.Enable(GL_CULL_FACE);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
-    for (int batch = 0; batch < BatchCount; batch += 2) {
-        DrawBatch(batch);
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        if (!IsSeeThroughBatch(batch)) {
+            DrawBatch(batch);
+        }
     }
     // See-through renderers test against the opaque ones but do not hide each other.
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
-    for (int batch = 1; batch < BatchCount; batch += 2) {
-        DrawBatch(batch);
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        if (IsSeeThroughBatch(batch)) {
+            DrawBatch(batch);
+        }
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_CULL_FACE);

@@ -62,7 +62,12 @@ private:
         std::size_t count = 0;
     };
 
+    // A batch's number packs its three keys, see-through last, so that even numbers are the
+    // opaque batches: ((shape * 2) + unlit) * 2 + seeThrough.
     [[nodiscard]] static int BatchOf(PrimitiveMesh mesh, bool lit, bool seeThrough);
+    [[nodiscard]] static int MeshOfBatch(int batch) { return batch / 4; }
+    [[nodiscard]] static bool IsLitBatch(int batch) { return (batch / 2) % 2 == 0; }
+    [[nodiscard]] static bool IsSeeThroughBatch(int batch) { return batch % 2 == 1; }
     void Gather(const MeshRenderer& renderer);
     void DrawBatch(int batch) const;
 
