@@ -1,37 +1,61 @@
-// skythrow: the game's entry point. Parses the options and runs what exists of the game; with
-// --validate it checks content files instead (scene files, templates, the layer table).
+// skythrow: the game's entry point. Parses the options, then runs a scene in a window (the
+// default), writes a screenshot of one, or checks content files (--validate).
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/backend/gl/WindowRun.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"
 
 namespace {
 
 using namespace sky::platform;
+namespace fs = std::filesystem;
 
 void PrintHelp() {
-    std::puts("usage: skythrow [--help]\n"
-              "       skythrow --validate [--content DIR] FILE...\n"
-              "\n"
-              "A single-player 3D throwing game. This build holds the engine layer (scene, frame loop,\n"
-              "routines, events, settings, input, physics, animation, tweens, the render and interface\n"
-              "models, cameras, feedback sets, the character kit, scene files and scene loading); the\n"
-              "game scene, the window and the headless runner arrive with later builds.\n"
-              "\n"
-              "  --help              show this text\n"
-              "  --validate FILE...  load each scene or template file (and the templates, assets and\n"
-              "                      layer names it uses) the way the game would, print every problem\n"
-              "                      as FILE: /json/pointer: message, and exit 0 when all files are\n"
-              "                      valid, 1 otherwise\n"
-              "  --content DIR       the content root the files' template and asset paths are relative\n"
-              "                      to; by default the nearest folder above each file holding\n"
-              "                      layers.json, else the file's own folder");
+    std::puts(
+        "usage: skythrow [--scene FILE] [--content DIR] [--width N] [--height N] [--fullscreen]\n"
+        "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
+        "       skythrow --validate [--content DIR] FILE...\n"
+        "       skythrow --headless\n"
+        "\n"
+        "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
+        "content/scenes/game.json, or the showcase scene (content/scenes/Showcase.json) while the\n"
+        "game's own scene does not exist yet.\n"
+        "\n"
+        "  --help              show this text\n"
+        "  --scene FILE        the scene file to play\n"
+        "  --content DIR       the content root the files' template and asset paths are relative\n"
+        "                      to; by default the nearest folder above the file holding\n"
+        "                      layers.json, else the file's own folder\n"
+        "  --width N           window width in points (720)\n"
+        "  --height N          window height in points (1280)\n"
+        "  --fullscreen        cover the whole display\n"
+        "  --frames N          quit after N frames (with --screenshot: 1 unless given)\n"
+        "  --screenshot FILE   run the frames unpaced in a hidden window with idle or scripted\n"
+        "                      input and write the last one as a PNG; needs no display with\n"
+        "                      SDL_VIDEODRIVER=offscreen\n"
+        "  --press FRAME       scripted: press the primary button in that frame (1 is the\n"
+        "                      first); may be repeated\n"
+        "  --release FRAME     scripted: release it in that frame; may be repeated\n"
+        "  --pointer X,Y       where scripted presses happen, in pixels from the bottom-left\n"
+        "                      (the screen's centre by default)\n"
+        "  --validate FILE...  load each scene or template file (and the templates, assets and\n"
+        "                      layer names it uses) the way the game would, print every problem\n"
+        "                      as FILE: /json/pointer: message, and exit 0 when all files are\n"
+        "                      valid, 1 otherwise\n"
+        "  --headless          the same scene with no window and a bot as the player, as fast\n"
+        "                      as the CPU allows (coming with a later build; exits 2 for now)\n"
+        "\n"
+        "Exit status: 0 done, 1 no window, a broken scene or an unwritable screenshot, 2 bad\n"
+        "options.");
 }
 
 // Every engine and game component type, findable by the names scene files use.
@@ -41,21 +65,27 @@ void RegisterTypes() {
     // calls here as their components arrive.
 }
 
+// The content root a file belongs to (`contentRoot` when given), and the file's content path
+// inside it; false when the file lies outside the root.
+bool LocateContent(const fs::path& file, const fs::path& contentRoot, fs::path& root, std::string& path) {
+    std::error_code error;
+    root = fs::proximate(contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot, error);
+    const fs::path absoluteFile = fs::absolute(file, error);
+    const fs::path absoluteRoot = fs::absolute(root, error);
+    path = fs::relative(absoluteFile, absoluteRoot, error).generic_string();
+    return !error && !path.empty() && path.rfind("..", 0) != 0;
+}
+
 // Validates each file against its content root, one library per root so that templates shared
 // by several files are read once. True when every file is valid.
-bool Validate(const std::vector<std::filesystem::path>& files, const std::filesystem::path& contentRoot) {
+bool Validate(const std::vector<fs::path>& files, const fs::path& contentRoot) {
     RegisterTypes();
-    std::map<std::filesystem::path, std::unique_ptr<ContentLibrary>> libraries;
+    std::map<fs::path, std::unique_ptr<ContentLibrary>> libraries;
     bool allValid = true;
-    for (const std::filesystem::path& file : files) {
-        std::error_code error;
-        std::filesystem::path root = contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot;
-        root = std::filesystem::proximate(root, error);
-        const std::filesystem::path absoluteFile = std::filesystem::absolute(file, error);
-        const std::filesystem::path absoluteRoot = std::filesystem::absolute(root, error);
-        const std::string path =
-            std::filesystem::relative(absoluteFile, absoluteRoot, error).generic_string();
-        if (error || path.empty() || path.rfind("..", 0) == 0) {
+    for (const fs::path& file : files) {
+        fs::path root;
+        std::string path;
+        if (!LocateContent(file, contentRoot, root, path)) {
             std::printf("%s: /: not inside the content folder %s\n", file.c_str(), root.c_str());
             allValid = false;
             continue;
@@ -76,36 +106,142 @@ bool Validate(const std::vector<std::filesystem::path>& files, const std::filesy
     return allValid;
 }
 
+// The game's own scene once it exists, else the showcase, in this source tree's content.
+fs::path DefaultScene(const fs::path& contentRoot) {
+    const fs::path content = contentRoot.empty() ? fs::path(SKY_DEFAULT_CONTENT_DIR) : contentRoot;
+    const fs::path game = content / "scenes" / "game.json";
+    return fs::exists(game) ? game : content / "scenes" / "Showcase.json";
+}
+
+bool ParseNumber(std::string_view text, long long& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+bool ParsePoint(std::string_view text, glm::vec2& point) {
+    const std::size_t comma = text.find(',');
+    long long x = 0;
+    long long y = 0;
+    if (comma == std::string_view::npos || !ParseNumber(text.substr(0, comma), x) ||
+        !ParseNumber(text.substr(comma + 1), y)) {
+        return false;
+    }
+    point = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "skythrow: %s (try --help)\n", message.c_str());
+    return 2;
+}
+
+enum class Mode { Window, Validate, Help, Headless };
+
+struct CommandLine {
+    Mode mode = Mode::Window;
+    fs::path contentRoot;
+    // Empty: the default scene.
+    fs::path scene;
+    std::vector<fs::path> files;
+    WindowRunOptions run;
+};
+
+// Reads the options into `line`; 0 when they make sense, else the exit status after saying why.
+int Parse(int argc, char** argv, CommandLine& line) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        // The value of an option that takes a whole number of at least `low`.
+        long long number = 0;
+        const auto takeNumber = [&](long long low) {
+            if (value == nullptr || !ParseNumber(value, number) || number < low || number > 100'000'000) {
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (option == "--help" || option == "-h") {
+            line.mode = Mode::Help;
+            return 0;
+        } else if (option == "--headless") {
+            line.mode = Mode::Headless;
+        } else if (option == "--validate") {
+            line.mode = Mode::Validate;
+        } else if (option == "--content" && value != nullptr) {
+            line.contentRoot = argv[++i];
+        } else if (option == "--scene" && value != nullptr) {
+            line.scene = argv[++i];
+        } else if (option == "--fullscreen") {
+            line.run.window.fullscreen = true;
+        } else if (option == "--screenshot" && value != nullptr) {
+            line.run.screenshotPath = argv[++i];
+        } else if (option == "--pointer" && value != nullptr) {
+            glm::vec2 point;
+            if (!ParsePoint(argv[++i], point)) {
+                return Fail("--pointer wants X,Y in whole pixels");
+            }
+            line.run.pointer = point;
+        } else if (option == "--width" || option == "--height" || option == "--frames") {
+            if (!takeNumber(1)) {
+                return Fail(std::string(option) + " wants a whole number of at least 1");
+            }
+            int& target = option == "--width"    ? line.run.window.width
+                          : option == "--height" ? line.run.window.height
+                                                 : line.run.frames;
+            target = static_cast<int>(number);
+        } else if (option == "--press" || option == "--release") {
+            if (!takeNumber(1)) {
+                return Fail(std::string(option) + " wants a frame number of at least 1");
+            }
+            (option == "--press" ? line.run.pressFrames : line.run.releaseFrames).push_back(number);
+        } else if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
+            line.files.emplace_back(option);
+        } else {
+            return Fail("unknown option '" + std::string(option) + "'");
+        }
+    }
+    if (line.mode == Mode::Validate && line.files.empty()) {
+        return Fail("--validate needs at least one file");
+    }
+    return 0;
+}
+
+// Plays the scene in a window (or writes its screenshot).
+int PlayWindow(CommandLine& line) {
+    const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
+    WindowRunOptions& run = line.run;
+    if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
+        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
+                     run.contentRoot.c_str());
+        return 1;
+    }
+    if (!run.screenshotPath.empty()) {
+        run.window.hidden = true;
+        run.frames = run.frames > 0 ? run.frames : 1;
+    }
+    RegisterTypes();
+    return RunWindow(run);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool validate = false;
-    std::filesystem::path contentRoot;
-    std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            PrintHelp();
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--validate") == 0) {
-            validate = true;
-        } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
-            contentRoot = argv[++i];
-        } else if (validate && argv[i][0] != '-') {
-            files.emplace_back(argv[i]);
-        } else {
-            std::fprintf(stderr, "skythrow: unknown option '%s' (try --help)\n", argv[i]);
-            return 2;
-        }
+    CommandLine line;
+    if (const int status = Parse(argc, argv, line); status != 0) {
+        return status;
     }
-    if (validate) {
-        if (files.empty()) {
-            std::fprintf(stderr, "skythrow: --validate needs at least one file (try --help)\n");
-            return 2;
-        }
-        return Validate(files, contentRoot) ? 0 : 1;
+    switch (line.mode) {
+    case Mode::Help:
+        PrintHelp();
+        return 0;
+    case Mode::Headless:
+        std::fprintf(stderr, "skythrow: the headless runner is not built yet; it comes with a later build\n");
+        return 2;
+    case Mode::Validate:
+        return Validate(line.files, line.contentRoot) ? 0 : 1;
+    case Mode::Window:
+        break;
     }
-    std::puts("skythrow: the engine layer is built and tested (scripts/test.sh); there is no playable\n"
-              "scene yet, so there is nothing to show. See --help.");
-    return 0;
+    return PlayWindow(line);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs it. Arguments go to the game.
+# Installs what is missing, builds the game and opens it in a window. Arguments go to the game
+# (scripts/play.sh --help lists them; --scene FILE plays another scene).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

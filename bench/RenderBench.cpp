@@ -1,0 +1,82 @@
+// Frames per second of the window backend drawing the game's default scene (the showcase until
+// content/scenes/game.json exists) at 1280 x 720 on SDL's offscreen driver, with the heap
+// allocations per frame. On Mesa llvmpipe the speed depends on its threads; compare runs with
+//     LP_NUM_THREADS=2 build/release/skythrow_bench --benchmark_filter=BM_RenderDefaultScene
+// Without a GL context the benchmark reports an error and skips, so smoke runs pass anywhere.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/backend/gl/GameWindow.h"
+#include "platform/backend/gl/GlFunctions.h"
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/core/World.h"
+#include "platform/scenefile/ContentLibrary.h"
+#include "platform/scenefile/EngineTypes.h"
+#include "support/AllocationCounter.h"
+
+namespace sky::platform {
+namespace {
+
+// Frames drawn before measuring: every glyph rendered, every list grown to its size.
+constexpr int WarmUpFrames = 30;
+
+std::string DefaultScene() {
+    const std::filesystem::path game = std::filesystem::path(SKY_CONTENT_DIR) / "scenes" / "game.json";
+    return std::filesystem::exists(game) ? "scenes/game.json" : "scenes/Showcase.json";
+}
+
+void BM_RenderDefaultScene(benchmark::State& state) {
+    // Offscreen unless the caller chose a driver (xvfb-run, a real display).
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.hidden = true;
+    std::string error;
+    const std::unique_ptr<GameWindow> window = GameWindow::Open(settings, error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    RegisterEngineTypes();
+    World world;
+    if (GlRenderer::Install(world, *window, error) == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string scene = DefaultScene();
+    auto& library = world.AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(SKY_CONTENT_DIR));
+    if (const ProblemList problems = library.LoadScene(scene, world); !problems.Empty()) {
+        state.SkipWithError((scene + " does not load: " + problems.Lines().front()).c_str());
+        return;
+    }
+    window->SetSwapInterval(0);
+    const auto frame = [&] {
+        world.Step();
+        // The driver may defer drawing to the swap or later; a frame counts once it is done.
+        gl.Finish();
+        window->Swap();
+    };
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        frame();
+    }
+
+    const testing::AllocationScope heap;
+    for (auto _ : state) {
+        frame();
+    }
+    // Read before the counters are written: adding them allocates.
+    const auto allocations = static_cast<double>(heap.Count());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    state.SetLabel(scene + ", " + window->DescribeDriver());
+}
+BENCHMARK(BM_RenderDefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace sky::platform

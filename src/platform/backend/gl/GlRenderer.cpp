@@ -1,0 +1,149 @@
+// The frame's order: screen in step with the window, a clear, the meshes gathered once, each
+// camera's view drawn into its viewport, then the interface over the whole screen.
+#include "platform/backend/gl/GlRenderer.h"
+
+#include <cmath>
+
+#include "platform/backend/gl/GameWindow.h"
+#include "platform/backend/gl/GlClipSpace.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sky::platform {
+
+namespace {
+
+// Cameras a scene uses at once, before the list first grows.
+constexpr std::size_t CameraCapacity = 8;
+
+struct PixelBox {
+    GLint x;
+    GLint y;
+    GLsizei width;
+    GLsizei height;
+};
+
+PixelBox ToPixels(const Rect& rect) {
+    const auto x = static_cast<GLint>(std::lround(rect.x));
+    const auto y = static_cast<GLint>(std::lround(rect.y));
+    const auto right = static_cast<GLint>(std::lround(rect.x + rect.width));
+    const auto top = static_cast<GLint>(std::lround(rect.y + rect.height));
+    return {x, y, right - x, top - y};
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(GameWindow& window, std::string fontPath, std::string& error)
+    : window_(window), meshes_(memberError_), effects_(memberError_), quads_(memberError_),
+      glyphs_(std::move(fontPath)), ui_(quads_, glyphs_), worldTexts_(quads_, glyphs_) {
+    error = memberError_;
+    cameras_.reserve(CameraCapacity);
+}
+
+GlRenderer* GlRenderer::Install(World& world, GameWindow& window, std::string& error, std::string fontPath) {
+    auto renderer = std::make_unique<GlRenderer>(window, std::move(fontPath), error);
+    if (!error.empty()) {
+        return nullptr;
+    }
+    RenderSystem& render = RenderSystem::Of(world);
+    if (const int megabytes = window.QueryGraphicsMemory(); megabytes > 0) {
+        render.SetGraphicsMemorySize(megabytes);
+    }
+    renderer->SyncScreen(render);
+    GlRenderer* installed = renderer.get();
+    render.SetBackend(std::move(renderer));
+    return installed;
+}
+
+void GlRenderer::SyncScreen(RenderSystem& render) {
+    Screen& screen = render.GetScreen();
+    if (const std::optional<ResolutionRequest> request = screen.TakeRequest()) {
+        window_.Resize(request->width, request->height, request->mode);
+    }
+    const glm::ivec2 drawable = window_.DrawableSize();
+    const FullScreenMode mode = window_.Mode();
+    if (drawable.x != screen.GetWidth() || drawable.y != screen.GetHeight() || mode != screen.GetMode()) {
+        screen.SetSize(drawable.x, drawable.y, mode);
+    }
+}
+
+void GlRenderer::ResetState() {
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // See-through colours blend over what is there; the screen's own alpha stays opaque.
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Disable(GL_BLEND);
+}
+
+void GlRenderer::DrawFrame(World& world) {
+    RenderSystem& render = RenderSystem::Of(world);
+    SyncScreen(render);
+    const Screen& screen = render.GetScreen();
+
+    ResetState();
+    gl.Viewport(0, 0, screen.GetWidth(), screen.GetHeight());
+    gl.ClearColor(NoCameraColor.r, NoCameraColor.g, NoCameraColor.b, NoCameraColor.a);
+    gl.ClearDepthf(1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    meshes_.Prepare(render);
+    // Lowest depth first, so higher ones draw over them; equal depths in joining order.
+    cameras_.clear();
+    render.Cameras().ForEach([this](Camera& camera) {
+        auto at = cameras_.end();
+        while (at != cameras_.begin() && (*(at - 1))->depth > camera.depth) {
+            --at;
+        }
+        cameras_.insert(at, &camera);
+    });
+    camerasDrawn_ = 0;
+    for (const Camera* camera : cameras_) {
+        DrawCamera(world, *camera, render.GetRenderSettings());
+    }
+
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Viewport(0, 0, screen.GetWidth(), screen.GetHeight());
+    if (UiSystem* ui = UiSystem::Find(world)) {
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Enable(GL_BLEND);
+        ui_.Draw(*ui, {static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())});
+    }
+}
+
+void GlRenderer::DrawCamera(World& world, const Camera& camera, const RenderSettings& scene) {
+    CameraView view;
+    view.pixels = camera.GetPixelRect();
+    const PixelBox box = ToPixels(view.pixels);
+    if (box.width <= 0 || box.height <= 0) {
+        return;
+    }
+    const Transform& pose = camera.GetTransform();
+    view.worldToClip = ToGlClip(camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix());
+    view.position = pose.GetPosition();
+    view.right = pose.Right();
+    view.up = pose.Up();
+    view.scene = &scene;
+
+    gl.Viewport(box.x, box.y, box.width, box.height);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(box.x, box.y, box.width, box.height);
+    const Color& background = camera.backgroundColor;
+    gl.ClearColor(background.r, background.g, background.b, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    meshes_.Draw(view);
+    effects_.Draw(RenderSystem::Of(world), view);
+    if (UiSystem* ui = UiSystem::Find(world)) {
+        worldTexts_.Draw(*ui, view);
+    }
+    ++camerasDrawn_;
+}
+
+} // namespace sky::platform

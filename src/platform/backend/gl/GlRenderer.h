@@ -1,0 +1,72 @@
+// GlRenderer: the window's RenderBackend. At each render step it honours the screen's
+// resolution request, draws every live camera (lowest depth first) into its viewport: meshes,
+// then lines and particles, then world texts; and lays the interface's canvases over the whole
+// screen. It never swaps: the window loop swaps after the frame, so a screenshot can read the
+// finished frame first. Depends on the window (its context must stay current) and the passes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/gl/CameraView.h"
+#include "platform/backend/gl/EffectPass.h"
+#include "platform/backend/gl/GlyphAtlas.h"
+#include "platform/backend/gl/MeshPass.h"
+#include "platform/backend/gl/QuadBatch.h"
+#include "platform/backend/gl/UiPass.h"
+#include "platform/backend/gl/WorldTextPass.h"
+#include "platform/render/RenderBackend.h"
+
+namespace sky::platform {
+
+class Camera;
+class GameWindow;
+class RenderSystem;
+class World;
+
+class GlRenderer final : public RenderBackend {
+public:
+    // The interface font (fonts-dejavu-core).
+    static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // What the screen shows where no camera draws.
+    static constexpr glm::vec4 NoCameraColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    // Makes the world draw into the window from now on: its render model learns the drawable's
+    // size and mode and the graphics memory (when the driver tells), and the renderer becomes
+    // its backend (owned by the render system, so the window must outlive the world). Null,
+    // with `error` set, when a program does not build.
+    static GlRenderer* Install(World& world, GameWindow& window, std::string& error,
+                               std::string fontPath = DefaultFontPath);
+
+    void DrawFrame(World& world) override;
+
+    /* WHAT THE LAST FRAME TOOK (tests and benchmarks) */
+    [[nodiscard]] int CamerasDrawn() const { return camerasDrawn_; }
+    [[nodiscard]] const MeshPass& Meshes() const { return meshes_; }
+    [[nodiscard]] const UiPass& Interface() const { return ui_; }
+    [[nodiscard]] const GlyphAtlas& Glyphs() const { return glyphs_; }
+
+    GlRenderer(GameWindow& window, std::string fontPath, std::string& error);
+
+private:
+    // Grants a pending resolution request through the window and keeps the screen's size and
+    // mode in step with the drawable's, however it changed.
+    void SyncScreen(RenderSystem& render);
+    void DrawCamera(World& world, const Camera& camera, const RenderSettings& scene);
+    static void ResetState();
+
+    GameWindow& window_;
+    // Errors of the constructor's members, read once they are all built.
+    std::string memberError_;
+    MeshPass meshes_;
+    EffectPass effects_;
+    QuadBatch quads_;
+    GlyphAtlas glyphs_;
+    UiPass ui_;
+    WorldTextPass worldTexts_;
+    std::vector<const Camera*> cameras_;
+    int camerasDrawn_ = 0;
+};
+
+} // namespace sky::platform

@@ -1,0 +1,162 @@
+// Rendering glyphs with SDL2_ttf (converted to RGBA), packing them on shelves in the atlas
+// texture, and starting over when it is full.
+#include "platform/backend/gl/GlyphAtlas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "platform/core/Log.h"
+
+namespace sky::platform {
+
+namespace {
+
+// Clear pixels between cells, so filtering never bleeds a neighbour in.
+constexpr int Padding = 1;
+
+std::uint64_t Key(int pixelSize, char32_t codepoint) {
+    return (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+}
+
+} // namespace
+
+GlyphAtlas::GlyphAtlas(std::string fontPath) : fontPath_(std::move(fontPath)), texture_(MakeTexture()) {
+    gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
+    // Cleared once, so the padding between cells reads clear.
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(TextureSize) * TextureSize * 4, 0);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  clear.data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glyphs_.reserve(512);
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    for (auto& [size, font] : fonts_) {
+        TTF_CloseFont(font);
+    }
+    if (ttfStarted_) {
+        TTF_Quit();
+    }
+}
+
+int GlyphAtlas::ClampPixelSize(int pixelSize) {
+    return std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
+}
+
+TTF_Font* GlyphAtlas::FontFor(int pixelSize) {
+    if (fontFailed_) {
+        return nullptr;
+    }
+    if (const auto found = fonts_.find(pixelSize); found != fonts_.end()) {
+        return found->second;
+    }
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            fontFailed_ = true;
+            Log::Error(std::string("TEXT: SDL_ttf does not start (") + TTF_GetError() +
+                       "); no text is drawn");
+            return nullptr;
+        }
+        ttfStarted_ = true;
+    }
+    // At SDL_ttf's 72 dots per inch a point is a pixel.
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (font == nullptr) {
+        fontFailed_ = true;
+        Log::Error("TEXT: [" + fontPath_ + "] does not open (" + TTF_GetError() +
+                   "); no text is drawn. Install fonts-dejavu-core (scripts/deps.sh)");
+        return nullptr;
+    }
+    fonts_.emplace(pixelSize, font);
+    return font;
+}
+
+int GlyphAtlas::LineSkip(int pixelSize) {
+    TTF_Font* font = FontFor(ClampPixelSize(pixelSize));
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
+int GlyphAtlas::Kerning(int pixelSize, char32_t previous, char32_t codepoint) {
+    TTF_Font* font = FontFor(ClampPixelSize(pixelSize));
+    return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
+}
+
+void GlyphAtlas::StartOver() {
+    glyphs_.clear();
+    cursor_ = {0, 0};
+    shelfHeight_ = 0;
+    ++generation_;
+    Log::Warning("TEXT: glyph atlas full; starting it over (many sizes or scripts at once)");
+}
+
+bool GlyphAtlas::Place(glm::ivec2 size, glm::ivec2& at) {
+    const glm::ivec2 padded = size + Padding;
+    if (padded.x > TextureSize || padded.y > TextureSize) {
+        return false;
+    }
+    if (cursor_.x + padded.x > TextureSize) {
+        cursor_ = {0, cursor_.y + shelfHeight_};
+        shelfHeight_ = 0;
+    }
+    if (cursor_.y + padded.y > TextureSize) {
+        StartOver();
+    }
+    at = cursor_;
+    cursor_.x += padded.x;
+    shelfHeight_ = std::max(shelfHeight_, padded.y);
+    return true;
+}
+
+const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
+    pixelSize = ClampPixelSize(pixelSize);
+    if (const auto found = glyphs_.find(Key(pixelSize, codepoint)); found != glyphs_.end()) {
+        return &found->second;
+    }
+    TTF_Font* font = FontFor(pixelSize);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return nullptr;
+    }
+    Glyph glyph;
+    glyph.advance = advance;
+    glyph.offsetX = std::min(0, minX);
+
+    // Blank glyphs (spaces) only move the pen; SDL_ttf may refuse to render them at all.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = maxX > minX ? TTF_RenderGlyph32_Blended(font, codepoint, white) : nullptr;
+    if (rendered != nullptr) {
+        // NOTE: SDL_ttf hands back ARGB8888 with padded rows (BGRA bytes in memory); GL wants RGBA.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
+        glm::ivec2 at{0};
+        if (rgba != nullptr && Place({rgba->w, rgba->h}, at)) {
+            gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE,
+                             rgba->pixels);
+            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glyph.size = {rgba->w, rgba->h};
+            const float texel = 1.0f / static_cast<float>(TextureSize);
+            glyph.uvMin = glm::vec2(at) * texel;
+            glyph.uvMax = glm::vec2(at + glyph.size) * texel;
+        }
+        SDL_FreeSurface(rgba);
+    }
+    return &glyphs_.emplace(Key(pixelSize, codepoint), glyph).first->second;
+}
+
+} // namespace sky::platform

@@ -1,0 +1,234 @@
+// The window loop: events, then one world step (which draws through GlRenderer), then the swap
+// and the pacing the world's FramePolicy asks for. Window events are handled here; input events
+// go to SdlInput, which the world's Input reads at the start of the next step.
+#include "platform/backend/gl/WindowRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <SDL2/SDL.h>
+
+#include "platform/backend/ButtonPointer.h"
+#include "platform/backend/gl/FrameCapture.h"
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/SdlInput.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scenefile/ContentLibrary.h"
+#include "platform/settings/FileSettings.h"
+
+namespace sky::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While out of focus the loop wakes this often to look for events (milliseconds).
+constexpr int PausedPollMilliseconds = 100;
+
+class WindowLoop {
+public:
+    explicit WindowLoop(const WindowRunOptions& options)
+        : options_(options), scripted_(!options.screenshotPath.empty() || !options.pressFrames.empty() ||
+                                       !options.releaseFrames.empty()) {}
+
+    int Run();
+
+private:
+    [[nodiscard]] bool Open();
+    [[nodiscard]] bool LoadScene();
+    void SetUpInput();
+    // Handles the window's events; false once the player closes the window.
+    [[nodiscard]] bool PumpEvents();
+    void OnWindowEvent(const SDL_WindowEvent& event);
+    void ApplySwapInterval();
+    void Pace();
+    [[nodiscard]] bool WriteScreenshot() const;
+    [[nodiscard]] bool Paced() const { return options_.screenshotPath.empty(); }
+
+    const WindowRunOptions& options_;
+    const bool scripted_;
+    // Declared so that the world goes first: its renderer needs the window's context, its input
+    // points at the backends.
+    std::unique_ptr<GameWindow> window_;
+    SdlInput sdlInput_;
+    ScriptedInput script_;
+    std::unique_ptr<World> world_;
+    bool paused_ = false;
+    int swapInterval_ = -1;
+    Clock::time_point deadline_;
+};
+
+bool WindowLoop::Open() {
+    std::string error;
+    window_ = GameWindow::Open(options_.window, error);
+    if (!window_) {
+        std::fprintf(stderr,
+                     "skythrow: %s; try --headless, or SDL_VIDEODRIVER=offscreen to run without a display\n",
+                     error.c_str());
+        return false;
+    }
+    world_ = std::make_unique<World>();
+    // Interactive runs keep the player's progress; scripted ones start fresh every time.
+    if (!scripted_) {
+        world_->SetSettings(std::make_unique<FileSettings>(FileSettings::DefaultPath()));
+    }
+    // Before the scene wakes, so its first Awake already sees the real screen.
+    if (GlRenderer::Install(*world_, *window_, error) == nullptr) {
+        std::fprintf(stderr, "skythrow: the renderer does not start: %s\n", error.c_str());
+        return false;
+    }
+    const Screen& screen = RenderSystem::Of(*world_).GetScreen();
+    Log::Info("WINDOW: " + window_->DescribeDriver() + ", " + std::to_string(screen.GetWidth()) + " x " +
+              std::to_string(screen.GetHeight()));
+    ButtonPointer::Of(*world_);
+    return true;
+}
+
+bool WindowLoop::LoadScene() {
+    auto& library =
+        world_->AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(options_.contentRoot));
+    const ProblemList problems = library.LoadScene(options_.scene, *world_);
+    for (const std::string& line : problems.Lines()) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    return problems.Empty();
+}
+
+void WindowLoop::SetUpInput() {
+    sdlInput_.SetWindowSize(window_->WindowSize(), window_->DrawableSize());
+    if (!scripted_) {
+        world_->GetInput().SetBackend(&sdlInput_);
+        return;
+    }
+    const Screen& screen = RenderSystem::Of(*world_).GetScreen();
+    const glm::vec2 pointer = options_.pointer.value_or(
+        glm::vec2(static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())) * 0.5f);
+    for (const std::int64_t frame : options_.pressFrames) {
+        script_.PressAt(frame, pointer);
+    }
+    for (const std::int64_t frame : options_.releaseFrames) {
+        script_.ReleaseAt(frame);
+    }
+    world_->GetInput().SetBackend(&script_);
+}
+
+void WindowLoop::OnWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        const glm::ivec2 drawable = window_->DrawableSize();
+        sdlInput_.SetWindowSize(window_->WindowSize(), drawable);
+        RenderSystem::Of(*world_).GetScreen().SetSize(drawable.x, drawable.y, window_->Mode());
+        break;
+    }
+    // NOTE: the game has no pause of its own yet: out of focus, the loop simply stops stepping
+    // the world, so game time stands still until the player comes back.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        paused_ = !scripted_;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        paused_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+bool WindowLoop::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            return false;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            OnWindowEvent(event.window);
+        }
+        // A scripted run ignores whoever sits at the machine.
+        if (!scripted_) {
+            sdlInput_.Handle(event);
+        }
+    }
+    return true;
+}
+
+void WindowLoop::ApplySwapInterval() {
+    const int wanted = Paced() ? std::clamp(world_->GetFramePolicy().vSyncCount, 0, 4) : 0;
+    if (wanted == swapInterval_) {
+        return;
+    }
+    swapInterval_ = wanted;
+    // Every other blank and slower are not offered everywhere; every blank is the next best.
+    if (!window_->SetSwapInterval(wanted) && wanted > 1) {
+        window_->SetSwapInterval(1);
+    }
+}
+
+void WindowLoop::Pace() {
+    const FramePolicy& policy = world_->GetFramePolicy();
+    const Clock::time_point now = Clock::now();
+    // Vertical sync paces by itself; rates of 1000 and more mean "as fast as it goes".
+    if (policy.vSyncCount > 0 || policy.targetFrameRate <= 0 || policy.targetFrameRate >= 1000) {
+        deadline_ = now;
+        return;
+    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / static_cast<double>(policy.targetFrameRate)));
+    deadline_ += period;
+    // A frame that ran long is not made up for by rushing the next ones.
+    if (deadline_ < now - period) {
+        deadline_ = now;
+    }
+    std::this_thread::sleep_until(deadline_);
+}
+
+bool WindowLoop::WriteScreenshot() const {
+    const Screen& screen = RenderSystem::Of(*world_).GetScreen();
+    const FramePixels pixels = CaptureFrame(screen.GetWidth(), screen.GetHeight());
+    std::string error;
+    if (!WritePng(pixels, options_.screenshotPath, error)) {
+        std::fprintf(stderr, "skythrow: %s\n", error.c_str());
+        return false;
+    }
+    Log::Info("WINDOW: frame " + std::to_string(world_->GetTime().FrameCount()) + " written to " +
+              options_.screenshotPath);
+    return true;
+}
+
+int WindowLoop::Run() {
+    if (!Open() || !LoadScene()) {
+        return 1;
+    }
+    SetUpInput();
+    deadline_ = Clock::now();
+    while (PumpEvents()) {
+        if (paused_) {
+            SDL_WaitEventTimeout(nullptr, PausedPollMilliseconds);
+            continue;
+        }
+        ApplySwapInterval();
+        world_->Step();
+        if (options_.frames > 0 && world_->GetTime().FrameCount() >= options_.frames) {
+            // Read before the swap: the back buffer holds the frame only until then.
+            return options_.screenshotPath.empty() || WriteScreenshot() ? 0 : 1;
+        }
+        window_->Swap();
+        if (Paced()) {
+            Pace();
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunWindow(const WindowRunOptions& options) {
+    WindowLoop loop(options);
+    return loop.Run();
+}
+
+} // namespace sky::platform

@@ -1,0 +1,44 @@
+// Running a scene in a window: open the window, load the scene from a content folder, then
+// step the world once per displayed frame (paced by the world's FramePolicy), stop stepping
+// while the window is out of focus, and quit when it closes. The same loop makes screenshots:
+// a fixed number of frames with scripted (or idle) input and the last frame written as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/backend/gl/GameWindow.h"
+
+namespace sky::platform {
+
+struct WindowRunOptions {
+    WindowSettings window;
+    // The content folder the scene's templates and assets are found in.
+    std::filesystem::path contentRoot;
+    // The scene as a content path: "scenes/Showcase.json".
+    std::string scene;
+    // Frames to run before quitting; 0 runs until the window closes.
+    int frames = 0;
+    // Write the last frame here as a PNG (needs `frames`). Runs unpaced, with idle input unless
+    // presses are scripted, and with in-memory settings, so the same scene gives the same image.
+    std::string screenshotPath;
+    // Scripted primary-button presses and releases by frame (1 is the first); any of them
+    // replaces the window's input with the script.
+    std::vector<std::int64_t> pressFrames;
+    std::vector<std::int64_t> releaseFrames;
+    // Where scripted presses happen, in screen pixels from the bottom-left; the screen's centre
+    // when not given.
+    std::optional<glm::vec2> pointer;
+};
+
+// Runs until the window closes or the frames are done. 0 when all went well; 1 when no window
+// could be opened (said in one line on stderr), the scene did not load (its problems listed)
+// or the screenshot could not be written.
+[[nodiscard]] int RunWindow(const WindowRunOptions& options);
+
+} // namespace sky::platform

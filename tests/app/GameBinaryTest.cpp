@@ -1,0 +1,104 @@
+// The skythrow executable as a player or a CI script meets it: a screenshot of the default
+// scene written with no display, the one-line answer when no display can be opened, the
+// options --help lists, and the runner that is still to come.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <stb_image.h>
+
+namespace sky::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the game with `environment` set (VAR=value ...) and the arguments, and collects its
+// exit status and both outputs.
+Outcome RunGame(const std::string& environment, const std::string& arguments) {
+    // One folder per test: CTest runs them side by side.
+    const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_binary" /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    const fs::path out = folder / "out.txt";
+    const fs::path err = folder / "err.txt";
+    // Mesa and SDL keep a few allocations to the end in sanitizer builds; they are theirs.
+    const std::string command = "env " + environment +
+                                " LSAN_OPTIONS=suppressions=" SKY_LSAN_SUPPRESSIONS " " + SKY_GAME_BINARY +
+                                " " + arguments + " >" + out.string() + " 2>" + err.string();
+    Outcome outcome;
+    const int raw = std::system(command.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const auto slurp = [](const fs::path& path) {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    outcome.out = slurp(out);
+    outcome.err = slurp(err);
+    return outcome;
+}
+
+TEST(GameBinary, AScreenshotOfTheDefaultSceneIsAPortraitPngWithSomethingOnIt) {
+    const std::string png = (fs::path(::testing::TempDir()) / "skythrow_default.png").string();
+    fs::remove(png);
+    const Outcome run = RunGame("SDL_VIDEODRIVER=offscreen", "--screenshot " + png + " --frames 120");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << "not a readable PNG: " << png;
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 1280);
+    int differing = 0;
+    for (int i = 1; i < width * height; ++i) {
+        differing += std::equal(pixels + i * 4, pixels + i * 4 + 4, pixels) ? 0 : 1;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(differing, width * height / 10) << "more than a tenth of the frame differs from its corner";
+}
+
+TEST(GameBinary, WithoutADisplayItSaysSoInOneLineAndSuggestsWhatWorks) {
+    const Outcome run = RunGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--frames 1");
+    EXPECT_EQ(run.status, 1);
+    // Lines the game itself wrote (the display libraries may add their own).
+    int gameLines = 0;
+    std::size_t from = 0;
+    for (std::size_t end; (end = run.err.find('\n', from)) != std::string::npos; from = end + 1) {
+        gameLines += run.err.compare(from, 9, "skythrow:") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(gameLines, 1) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.err;
+}
+
+TEST(GameBinary, HelpListsEveryOptionAndTheHeadlessRunnerIsNotBuiltYet) {
+    const Outcome help = RunGame("", "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--scene", "--content", "--width", "--height", "--fullscreen", "--frames", "--screenshot",
+          "--press", "--release", "--pointer", "--validate", "--headless"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(RunGame("", "--headless").status, 2);
+    const Outcome wrong = RunGame("", "--frames none");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--frames"), std::string::npos) << wrong.err;
+}
+
+} // namespace
+} // namespace sky::testing

@@ -1,0 +1,361 @@
+// The window backend drawing real frames offscreen: what reaches the pixels for the clear
+// colour, unlit and lit meshes, property blocks over shared materials, the camera's viewport,
+// fog, lines, particles, world texts and the interface (fade groups, images, texts), and how a
+// resolution request reaches the window and the screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "OffscreenWindow.h"
+#include "platform/backend/gl/FrameCapture.h"
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "support/TestWorld.h"
+
+namespace sky::platform {
+namespace {
+
+using testing::TestWorld;
+
+constexpr int Width = 200;
+constexpr int Height = 300;
+const Color Sky{0.2f, 0.4f, 0.6f, 1.0f};
+
+std::shared_ptr<Material> MakeMaterial(const char* shader, Color color) {
+    auto material = std::make_shared<Material>();
+    material->shader = shader;
+    material->SetColor(Material::BaseColor, color);
+    return material;
+}
+
+// The 8-bit value GL writes for a channel of 0..1.
+int Byte(float channel) {
+    return static_cast<int>(std::lround(channel * 255.0f));
+}
+
+::testing::AssertionResult IsColor(glm::u8vec4 pixel, Color expected, int tolerance = 2) {
+    const int want[3] = {Byte(expected.r), Byte(expected.g), Byte(expected.b)};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(pixel[i] - want[i]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b)
+                   << ") is not (" << want[0] << ", " << want[1] << ", " << want[2] << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class GlFrame : public TestWorld {
+protected:
+    static void SetUpTestSuite() { window_ = testing::OpenOffscreenWindow(Width, Height, windowError_); }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no GL context on SDL's offscreen driver (" << windowError_
+                                    << "); these tests need Mesa (libgl1-mesa-dri, libegl-mesa0)";
+        window_->Resize(Width, Height, FullScreenMode::Windowed);
+        std::string error;
+        renderer = GlRenderer::Install(world, *window_, error);
+        ASSERT_NE(renderer, nullptr) << error;
+        // A white sun straight down over a grey ambient: lit colours keep their hue.
+        RenderSettings& scene = RenderSystem::Of(world).GetRenderSettings();
+        scene.lightDirection = {0.0f, -1.0f, 0.0f};
+        scene.lightColor = {0.6f, 0.6f, 0.6f, 1.0f};
+        scene.ambientColor = {0.3f, 0.3f, 0.3f, 1.0f};
+    }
+
+    // A main camera at the origin looking along +z.
+    Camera& AddCamera() {
+        Entity& entity = world.CreateEntity("Main Camera");
+        entity.SetTag("MainCamera");
+        auto& camera = entity.AddComponent<Camera>();
+        camera.backgroundColor = Sky;
+        return camera;
+    }
+
+    MeshRenderer& AddMesh(const char* name, PrimitiveMesh mesh, glm::vec3 position,
+                          std::shared_ptr<Material> material) {
+        Entity& entity = world.CreateEntity(name);
+        entity.GetTransform().SetPosition(position);
+        auto& renderer = entity.AddComponent<MeshRenderer>();
+        renderer.mesh = mesh;
+        renderer.sharedMaterials = {std::move(material)};
+        return renderer;
+    }
+
+    // A canvas laid out one reference pixel per screen pixel.
+    Entity& AddCanvas() {
+        Entity& hud = world.CreateEntity("HUD");
+        hud.AddComponent<Canvas>().referenceResolution = {static_cast<float>(Width),
+                                                          static_cast<float>(Height)};
+        return hud;
+    }
+
+    // A child with a fixed-size rectangle centred on a point of the canvas (pixels from the
+    // bottom-left).
+    static Entity& AddWidget(Entity& parent, const char* name, glm::vec2 center, glm::vec2 size) {
+        Entity& widget = parent.CreateChild(name);
+        auto& layout = widget.AddComponent<RectLayout>();
+        layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
+        layout.anchoredPosition = center;
+        layout.sizeDelta = size;
+        return widget;
+    }
+
+    FramePixels DrawFrame() {
+        world.Step();
+        const Screen& screen = RenderSystem::Of(world).GetScreen();
+        return CaptureFrame(screen.GetWidth(), screen.GetHeight());
+    }
+
+    static inline std::unique_ptr<GameWindow> window_;
+    static inline std::string windowError_;
+    GlRenderer* renderer = nullptr;
+};
+
+TEST_F(GlFrame, TheBackgroundFillsTheViewAndAnUnlitBoxShowsExactlyItsColour) {
+    AddCamera();
+    const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+    AddMesh("Crate", PrimitiveMesh::Box, {0.0f, 0.0f, 5.0f}, MakeMaterial("Unlit", red));
+
+    const FramePixels frame = DrawFrame();
+    ASSERT_EQ(frame.width, Width);
+    ASSERT_EQ(frame.height, Height);
+    EXPECT_TRUE(IsColor(frame.At(2, 2), Sky));
+    EXPECT_TRUE(IsColor(frame.At(Width - 3, Height - 3), Sky));
+    EXPECT_TRUE(IsColor(frame.At(Width / 2, Height / 2), red));
+    EXPECT_EQ(renderer->CamerasDrawn(), 1);
+}
+
+TEST_F(GlFrame, LitSurfacesKeepTheirHueAndAreBrighterWhereTheSunFallsOnThem) {
+    AddCamera();
+    const Color orange{0.8f, 0.4f, 0.2f, 1.0f};
+    // A big sphere: its upper part faces the sun (straight down), its lower part faces away.
+    AddMesh("Ball", PrimitiveMesh::Sphere, {0.0f, 0.0f, 2.0f}, MakeMaterial("Lit", orange));
+
+    const FramePixels frame = DrawFrame();
+    const glm::u8vec4 top = frame.At(Width / 2, Height / 2 + 30);
+    const glm::u8vec4 bottom = frame.At(Width / 2, Height / 2 - 30);
+    EXPECT_GT(top.r, bottom.r + 20) << "the sunny side is brighter";
+    // Ambient alone on the underside: exactly the material times the ambient grey.
+    EXPECT_TRUE(IsColor(bottom, {0.8f * 0.3f, 0.4f * 0.3f, 0.2f * 0.3f, 1.0f}));
+    for (const glm::u8vec4 pixel : {top, bottom}) {
+        EXPECT_NEAR(pixel.r / static_cast<float>(pixel.g), 2.0f, 0.1f);
+        EXPECT_NEAR(pixel.g / static_cast<float>(pixel.b), 2.0f, 0.15f);
+    }
+}
+
+TEST_F(GlFrame, APropertyBlockTintsOneRendererWhileTheOtherShowsTheSharedMaterial) {
+    AddCamera();
+    const Color green{0.1f, 0.8f, 0.2f, 1.0f};
+    const Color blue{0.1f, 0.2f, 0.9f, 1.0f};
+    const auto shared = MakeMaterial("Unlit", green);
+    AddMesh("Left", PrimitiveMesh::Box, {-1.5f, 0.0f, 5.0f}, shared);
+    MeshRenderer& right = AddMesh("Right", PrimitiveMesh::Box, {1.5f, 0.0f, 5.0f}, shared);
+    MaterialPropertyBlock block;
+    block.SetColor(Material::BaseColor, blue);
+    right.SetPropertyBlock(block, 0);
+
+    const FramePixels frame = DrawFrame();
+    const glm::vec3 leftPoint = Camera::Main(world)->WorldToScreenPoint({-1.5f, 0.0f, 5.0f});
+    const glm::vec3 rightPoint = Camera::Main(world)->WorldToScreenPoint({1.5f, 0.0f, 5.0f});
+    EXPECT_TRUE(IsColor(frame.At(static_cast<int>(leftPoint.x), static_cast<int>(leftPoint.y)), green));
+    EXPECT_TRUE(IsColor(frame.At(static_cast<int>(rightPoint.x), static_cast<int>(rightPoint.y)), blue));
+    EXPECT_EQ(shared->GetColor(Material::BaseColor), green) << "the shared material is untouched";
+    EXPECT_EQ(renderer->Meshes().DrawCount(), 1) << "both boxes share one instanced draw";
+}
+
+TEST_F(GlFrame, ASeeThroughMeshBlendsOverWhatIsBehindIt) {
+    AddCamera();
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    AddMesh("Wall", PrimitiveMesh::Box, {0.0f, 0.0f, 8.0f}, MakeMaterial("Unlit", red))
+        .GetTransform()
+        .SetLocalScale({20.0f, 20.0f, 1.0f});
+    AddMesh("Glass", PrimitiveMesh::Box, {0.0f, 0.0f, 4.0f}, MakeMaterial("Unlit", {0.0f, 0.0f, 1.0f, 0.5f}));
+
+    const FramePixels frame = DrawFrame();
+    EXPECT_TRUE(IsColor(frame.At(Width / 2, Height / 2), {0.5f, 0.0f, 0.5f, 1.0f}));
+    EXPECT_TRUE(IsColor(frame.At(5, 5), red));
+}
+
+TEST_F(GlFrame, TheCameraDrawsOnlyIntoItsViewportRectangle) {
+    Camera& camera = AddCamera();
+    camera.rect = {0.5f, 0.0f, 0.5f, 1.0f};
+
+    const FramePixels frame = DrawFrame();
+    EXPECT_TRUE(IsColor(frame.At(Width / 4, Height / 2), Color::FromVec4(GlRenderer::NoCameraColor)));
+    EXPECT_TRUE(IsColor(frame.At(3 * Width / 4, Height / 2), Sky));
+}
+
+TEST_F(GlFrame, FogTurnsFarThingsTowardsTheFogColour) {
+    AddCamera();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    MeshRenderer& wall =
+        AddMesh("Wall", PrimitiveMesh::Box, {0.0f, 0.0f, 60.0f}, MakeMaterial("Unlit", white));
+    wall.GetTransform().SetLocalScale({40.0f, 40.0f, 1.0f});
+    RenderSettings& scene = RenderSystem::Of(world).GetRenderSettings();
+    scene.fogColor = {0.5f, 0.0f, 0.5f, 1.0f};
+    scene.fogDensity = 0.02f;
+
+    EXPECT_TRUE(IsColor(DrawFrame().At(Width / 2, Height / 2), white)) << "fog is off by default";
+    scene.fog = true;
+    // exp(-(0.02 * 59.5)^2) of the wall is left: about a quarter.
+    const float left = std::exp(-std::pow(0.02f * 59.5f, 2.0f));
+    EXPECT_TRUE(IsColor(DrawFrame().At(Width / 2, Height / 2),
+                        {0.5f + 0.5f * left, left, 0.5f + 0.5f * left, 1.0f}, 3));
+}
+
+TEST_F(GlFrame, LinesParticlesAndWorldTextsDrawInTheScene) {
+    AddCamera();
+    auto& line = world.CreateEntity("Aim").AddComponent<LineRenderer>();
+    line.positions = {{-10.0f, -2.0f, 5.0f}, {10.0f, -2.0f, 5.0f}};
+    line.width = 0.5f;
+    line.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    Entity& sparks = world.CreateEntity("Sparks");
+    sparks.GetTransform().SetPosition({-1.0f, 1.5f, 5.0f});
+    auto& burst = sparks.AddComponent<ParticleSystem>();
+    burst.startColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    burst.duration = 100.0f;
+    Entity& title = world.CreateEntity("Title");
+    title.GetTransform().SetPosition({1.2f, 1.5f, 5.0f});
+    auto& label = title.AddComponent<WorldText>();
+    label.text = "HI";
+    label.color = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    const FramePixels frame = DrawFrame();
+    const Camera& camera = *Camera::Main(world);
+    const glm::vec3 onLine = camera.WorldToScreenPoint({0.0f, -2.0f, 5.0f});
+    EXPECT_TRUE(IsColor(frame.At(static_cast<int>(onLine.x), static_cast<int>(onLine.y)), line.color));
+
+    // Count the pixels of each colour in the square around a point of the world.
+    const auto countAround = [&](glm::vec3 world, Color color) {
+        const glm::vec3 at = camera.WorldToScreenPoint(world);
+        int count = 0;
+        for (int y = static_cast<int>(at.y) - 20; y <= static_cast<int>(at.y) + 20; ++y) {
+            for (int x = static_cast<int>(at.x) - 20; x <= static_cast<int>(at.x) + 20; ++x) {
+                count += IsColor(frame.At(x, y), color, 8) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(countAround({-1.0f, 1.5f, 5.0f}, burst.startColor), 0) << "the burst shows at its start";
+    EXPECT_GT(countAround({1.2f, 1.5f, 5.0f}, label.color), 20) << "the label's letters are drawn";
+}
+
+TEST_F(GlFrame, AFadeGroupScalesAnImageFromNothingToFull) {
+    AddCamera();
+    Entity& hud = AddCanvas();
+    auto& fade = hud.AddComponent<FadeGroup>();
+    Entity& panel = AddWidget(hud, "Panel", {100.0f, 150.0f}, {80.0f, 80.0f});
+    panel.AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    const struct {
+        float alpha;
+        Color expected;
+    } rows[] = {
+        {0.0f, Sky},
+        {1.0f, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {0.5f, {0.6f, 0.7f, 0.8f, 1.0f}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.alpha);
+        fade.alpha = row.alpha;
+        const FramePixels frame = DrawFrame();
+        EXPECT_TRUE(IsColor(frame.At(100, 150), row.expected));
+        EXPECT_TRUE(IsColor(frame.At(100, 195), Sky)) << "nothing outside the image's rectangle";
+        EXPECT_EQ(renderer->Interface().WidgetsDrawn(), row.alpha > 0.0f ? 1 : 0);
+    }
+}
+
+TEST_F(GlFrame, AnImageFillsPartOfItsRectangleTheWayItsMethodSays) {
+    AddCamera();
+    Entity& hud = AddCanvas();
+    auto& bar = AddWidget(hud, "Bar", {100.0f, 150.0f}, {100.0f, 100.0f}).AddComponent<Image>();
+    bar.SetFillAmount(0.25f);
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+    const struct {
+        FillMethod method;
+        glm::ivec2 filled;
+        glm::ivec2 empty;
+    } rows[] = {
+        {FillMethod::Horizontal, {60, 150}, {140, 150}},
+        {FillMethod::Vertical, {100, 110}, {100, 190}},
+        // A quarter turn clockwise from the top: the top-right quarter.
+        {FillMethod::Radial360, {130, 180}, {70, 180}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.method));
+        bar.fillMethod = row.method;
+        const FramePixels frame = DrawFrame();
+        EXPECT_TRUE(IsColor(frame.At(row.filled.x, row.filled.y), white));
+        EXPECT_TRUE(IsColor(frame.At(row.empty.x, row.empty.y), Sky));
+    }
+}
+
+TEST_F(GlFrame, ATextDrawsItsLettersInsideItsRectangleOnly) {
+    AddCamera();
+    Entity& hud = AddCanvas();
+    auto& text = AddWidget(hud, "Score", {100.0f, 150.0f}, {160.0f, 60.0f}).AddComponent<Text>();
+    text.text = "SCORES";
+    text.fontSize = 32;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    const auto countLetterPixels = [](const FramePixels& frame, bool inside) {
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const bool inRect = x >= 20 && x < 180 && y >= 120 && y < 180;
+                // Anything lighter than the sky's own channels is a letter's pixel.
+                count += (inRect == inside && frame.At(x, y).r > Byte(Sky.r) + 30) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    FramePixels frame = DrawFrame();
+    EXPECT_GT(countLetterPixels(frame, true), 200);
+    EXPECT_EQ(countLetterPixels(frame, false), 0);
+    const std::size_t glyphs = renderer->Glyphs().GlyphCount();
+    EXPECT_EQ(glyphs, 5u) << "six letters, five glyphs: S is rendered once";
+
+    // The same text next frame renders no glyph again; a changed one only the glyphs it adds.
+    DrawFrame();
+    EXPECT_EQ(renderer->Glyphs().GlyphCount(), glyphs);
+    text.text = "SCORE 5";
+    DrawFrame();
+    EXPECT_EQ(renderer->Glyphs().GlyphCount(), glyphs + 2) << "a space and a 5";
+    text.text = "";
+    frame = DrawFrame();
+    EXPECT_EQ(countLetterPixels(frame, true), 0) << "an empty text draws nothing";
+}
+
+TEST_F(GlFrame, AResolutionRequestResizesTheWindowAndTheScreenReportsWhatItGot) {
+    AddCamera();
+    Screen& screen = RenderSystem::Of(world).GetScreen();
+    ASSERT_EQ(screen.GetWidth(), Width) << "installing tells the screen the drawable's size";
+    EXPECT_EQ(screen.GetMode(), FullScreenMode::Windowed);
+
+    screen.SetResolution(120, 160, FullScreenMode::Windowed);
+    const FramePixels frame = DrawFrame();
+    EXPECT_FALSE(screen.PendingRequest().has_value());
+    EXPECT_EQ(screen.GetWidth(), 120);
+    EXPECT_EQ(screen.GetHeight(), 160);
+    EXPECT_EQ(window_->DrawableSize(), glm::ivec2(120, 160));
+    EXPECT_TRUE(IsColor(frame.At(119, 159), Sky)) << "the camera fills the new screen";
+}
+
+} // namespace
+} // namespace sky::platform
