@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/FlowTypes.h"
 #include "platform/backend/gl/WindowRun.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"
+#include "ui/PresentationTypes.h"
 
 namespace {
 
@@ -61,7 +63,9 @@ void PrintHelp() {
 // Every engine and game component type, findable by the names scene files use.
 void RegisterTypes() {
     RegisterEngineTypes();
-    // NOTE: the game's subsystems (flow, throwing, targets, ui) add their Register...Types()
+    sky::flow::RegisterFlowTypes();
+    sky::ui::RegisterPresentationTypes();
+    // NOTE: the game's other subsystems (throwing, targets) add their Register...Types()
     // calls here as their components arrive.
 }
 
