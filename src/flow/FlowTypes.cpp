@@ -1,11 +1,15 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/ChangeColor.h"
+#include "flow/SetColor.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace sky::flow {
 
 void RegisterFlowTypes() {
-    [[maybe_unused]] platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    registry.Register<SetColor>();
+    registry.Register<ChangeColor>();
 }
 
 } // namespace sky::flow
