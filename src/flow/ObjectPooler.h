@@ -38,9 +38,9 @@ public:
     // The pool every requester uses: the last one created, null once that one is destroyed.
     [[nodiscard]] static ObjectPooler* SharedInstance();
 
-    /* LOOKUPS — a free copy (one that still exists and is not active in the hierarchy), or
-       null. The copy comes inactive; the requester activates and places it. The first lookup
-       fills the pool if its Start has not run yet. */
+    /* LOOKUPS — a free copy (one that still exists, is not active in the hierarchy and is not
+       due to be destroyed), or null. The copy comes inactive; the requester activates and places it. The
+       first lookup fills the pool if its Start has not run yet. */
     // The first free copy carrying the tag; else a new copy of the first expandable entry whose
     // template carries it (entries that do not expand are passed over).
     [[nodiscard]] platform::Entity* GetPooledObjectByTag(std::string_view tag);
@@ -65,6 +65,7 @@ public:
     void DisableAll();
 
     /* LIFECYCLE */
+    // Becomes the shared instance.
     void Awake() override;
     // Fills the pool, unless a request already did.
     void Start() override;
