@@ -1,8 +1,11 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/ChangeColor.h"
 #include "flow/ForceRenderRate.h"
 #include "flow/GameAnal.h"
 #include "flow/MyGameManager.h"
+#include "flow/ObjectPooler.h"
+#include "flow/SetColor.h"
 #include "flow/WeaponMgr.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -14,6 +17,9 @@ void RegisterFlowTypes() {
     registry.Register<GameAnal>();
     registry.Register<WeaponMgr>();
     registry.Register<ForceRenderRate>();
+    registry.Register<ObjectPooler>();
+    registry.Register<SetColor>();
+    registry.Register<ChangeColor>();
 }
 
 } // namespace sky::flow

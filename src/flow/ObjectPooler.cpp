@@ -1,0 +1,204 @@
+#include "flow/ObjectPooler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace sky::flow {
+
+using platform::Entity;
+using platform::Ref;
+using platform::Transform;
+
+namespace {
+
+// The suffix World::Instantiate gives every copy; the name lookup looks through it.
+constexpr std::string_view CloneSuffix = "(Clone)";
+
+Ref<ObjectPooler> sharedInstance;
+
+} // namespace
+
+ObjectPooler* ObjectPooler::SharedInstance() {
+    return sharedInstance.Get();
+}
+
+/* LOOKUPS */
+
+Entity* ObjectPooler::GetPooledObjectByTag(std::string_view tag) {
+    return Lookup([tag](const Entity& entity) { return entity.CompareTag(tag); });
+}
+
+Entity* ObjectPooler::GetPooledObjectByName(std::string_view name) {
+    return Lookup([name](const Entity& entity) { return StringsMatch(entity.GetName(), name); });
+}
+
+Entity* ObjectPooler::GetPooledObject(SearchPoolTag search, std::string_view key) {
+    return search == SearchPoolTag::Name ? GetPooledObjectByName(key) : GetPooledObjectByTag(key);
+}
+
+// Two passes with one test: a free copy that matches, else a new copy of the first expandable
+// entry whose template matches. Neither pass allocates unless it expands.
+template <class Matches> Entity* ObjectPooler::Lookup(Matches&& matches) {
+    FillOnce();
+    for (const Ref<Entity>& pooled : pooledObjects) {
+        Entity* entity = pooled.Get();
+        // NOTE: a copy whose destroy is due at the end of this frame still exists, but handing
+        // it out would give the requester something that vanishes under it: it counts as taken.
+        // (Checked last, as it walks up the parents.)
+        if (entity && !entity->IsActiveInHierarchy() && matches(*entity) && !entity->IsDestroyRequested()) {
+            return entity;
+        }
+    }
+    for (const ObjectPoolItem& item : itemsToPool) {
+        const Entity* original = item.objectToPool.Get();
+        if (item.shouldExpand && original && matches(*original)) {
+            Entity& copy = MakeCopy(*original);
+            pooledObjects.emplace_back(copy);
+            return &copy;
+        }
+    }
+    return nullptr;
+}
+
+bool ObjectPooler::StringsMatch(std::optional<std::string_view> candidate,
+                                std::optional<std::string_view> wanted) {
+    if (!candidate) {
+        return !wanted;
+    }
+    if (!wanted) {
+        return false;
+    }
+    // Compares as if every "(Clone)" had been cut out of the candidate first (left to right, as
+    // a text replace would), without building the shortened name.
+    const std::string_view have = *candidate;
+    const std::string_view want = *wanted;
+    std::size_t w = 0;
+    for (std::size_t c = 0; c < have.size();) {
+        if (have.substr(c).starts_with(CloneSuffix)) {
+            c += CloneSuffix.size();
+            continue;
+        }
+        if (w == want.size() || have[c] != want[w]) {
+            return false;
+        }
+        ++c;
+        ++w;
+    }
+    return w == want.size();
+}
+
+/* RETURNS */
+
+void ObjectPooler::ReturnToPool(Entity& entity) {
+    if (DestroyOnReturn) {
+        Forget(entity);
+        GetWorld().Destroy(entity);
+        return;
+    }
+    Transform* parent = parentPooledObj.Get();
+    if (entity.GetTransform().GetParent() != parent) {
+        entity.GetTransform().SetParent(parent, true);
+    }
+    entity.SetActive(false);
+}
+
+void ObjectPooler::DisableAll() {
+    // By index over the count at the start: a copy's OnDisable may return or request copies.
+    ++walks_;
+    const std::size_t count = pooledObjects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Entity* entity = pooledObjects[i].Get()) {
+            entity->SetActive(false);
+        }
+    }
+    --walks_;
+    if (walks_ == 0 && hasRemovedSlots_) {
+        std::erase_if(pooledObjects, [](const Ref<Entity>& slot) { return slot.GetId().IsNull(); });
+        hasRemovedSlots_ = false;
+    }
+}
+
+void ObjectPooler::Forget(const Entity& entity) {
+    const auto slot = std::find_if(pooledObjects.begin(), pooledObjects.end(),
+                                   [&entity](const Ref<Entity>& pooled) { return pooled == &entity; });
+    if (slot == pooledObjects.end()) {
+        return;
+    }
+    if (walks_ > 0) {
+        // A null id, unlike a destroyed copy's stale one, marks a slot this pool gave up.
+        *slot = nullptr;
+        hasRemovedSlots_ = true;
+    } else {
+        pooledObjects.erase(slot);
+    }
+}
+
+/* FILLING */
+
+void ObjectPooler::FillOnce() {
+    if (filled_) {
+        return;
+    }
+    // Set first: a copy that asks the pool while it wakes finds what has been made so far.
+    filled_ = true;
+    std::size_t planned = pooledObjects.size();
+    for (const ObjectPoolItem& item : itemsToPool) {
+        planned += static_cast<std::size_t>(std::max(item.amountToPool, 0));
+    }
+    pooledObjects.reserve(planned);
+
+    const std::size_t entries = itemsToPool.size();
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Entity* original = itemsToPool[i].objectToPool.Get();
+        const int amount = itemsToPool[i].amountToPool;
+        const auto entry = [&] { return "POOL: [" + GetName() + "] itemsToPool[" + std::to_string(i) + "]"; };
+        if (original == nullptr) {
+            platform::Log::Error(entry() + " has no objectToPool; nothing is made or found for it");
+            continue;
+        }
+        if (amount < 0) {
+            platform::Log::Error(entry() + " asks for " + std::to_string(amount) + " copies of [" +
+                                 original->GetName() + "]; none made");
+            continue;
+        }
+        for (int n = 0; n < amount; ++n) {
+            pooledObjects.emplace_back(MakeCopy(*original));
+        }
+    }
+}
+
+Entity& ObjectPooler::MakeCopy(const Entity& original) {
+    // Instantiated as the template is, then switched off: a copy of an active template wakes
+    // once here (Awake, OnEnable, OnDisable) and starts when it is first placed.
+    Entity& copy = GetWorld().Instantiate(original, parentPooledObj.Get());
+    copy.SetActive(false);
+    return copy;
+}
+
+/* LIFECYCLE */
+
+void ObjectPooler::Awake() {
+    sharedInstance = this;
+}
+
+void ObjectPooler::Start() {
+    FillOnce();
+}
+
+void ObjectPooler::OnDestroy() {
+    if (sharedInstance == this) {
+        sharedInstance = nullptr;
+    }
+}
+
+void ObjectPooler::Describe(platform::TypeInfo<ObjectPooler>& t) {
+    t.Field("parentPooledObj", &ObjectPooler::parentPooledObj);
+    t.Field("itemsToPool", &ObjectPooler::itemsToPool);
+    t.Field("DestroyOnReturn", &ObjectPooler::DestroyOnReturn);
+    t.Operation("DisableAll", &ObjectPooler::DisableAll);
+}
+
+} // namespace sky::flow
