@@ -3,21 +3,31 @@
 // routine, and the analytics hooks beside it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "flow/FlowTypes.h"
+#include "flow/ForceRenderRate.h"
 #include "flow/GameAnal.h"
 #include "flow/GameEvents.h"
 #include "flow/LevelSectionSpawner.h"
 #include "flow/MyGameManager.h"
 #include "flow/ObjectPooler.h"
+#include "flow/WeaponMgr.h"
 #include "platform/core/Log.h"
+#include "platform/fx/FeedbackSet.h"
 #include "platform/kit/ProgressBar.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GarbageCollector.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scenefile/ContentLibrary.h"
+#include "platform/scenefile/EngineTypes.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RecordingAnalytics.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Text.h"
@@ -394,6 +404,39 @@ TEST_F(GameAnalTest, ReportsLevelStartsAndWinsButNotLosses) {
     RaiseGameEvent(world.Events(), Events::GameOver);
     RaiseGameEvent(world.Events(), Events::SectionCompleted);
     EXPECT_EQ(analytics.Lines(), (std::vector<std::string>{"LevelStart 2", "LevelFinish won 0"}));
+}
+
+class GameManagerSceneFile : public testing::TestWorld {
+protected:
+    GameManagerSceneFile() {
+        RegisterEngineTypes();
+        RegisterFlowTypes();
+    }
+
+    ContentLibrary library{std::make_unique<DirectoryContent>(std::filesystem::path(__FILE__).parent_path() / "data")};
+};
+
+TEST_F(GameManagerSceneFile, TheManagerAndItsCompanionsLoadByTheirNamesAndAButtonRestartsTheLevel) {
+    world.GetSettings().SetInt(LevelKey, 5);
+    const ProblemList problems = library.LoadScene("scenes/GameManager.json", world);
+    ASSERT_TRUE(problems.Empty()) << problems.Text();
+
+    const MyGameManager& loaded = *MyGameManager::Instance();
+    EXPECT_EQ(loaded.TargetFrameRate, 60);
+    EXPECT_EQ(loaded.DeviceMinMem, 512);
+    EXPECT_EQ(loaded.scaleDownFactor, 1.5f);
+    EXPECT_EQ(loaded.width, 720);
+    EXPECT_EQ(loaded.height, 1280);
+    EXPECT_EQ(loaded.LevelWonFeedBack.Get(), world.Find("GameManager/WonFeedback")->GetComponent<FeedbackSet>());
+    EXPECT_EQ(MyGameManager::CurLevelNum, 0) << "DeleteSavedLevel was set in the scene";
+    EXPECT_EQ(world.Find("GameManager")->GetComponent<ForceRenderRate>()->Rate, 30.0f);
+    const Entity* weapon = library.FindTemplate("templates/Island.json");
+    ASSERT_NE(WeaponMgr::Instance(), nullptr);
+    EXPECT_EQ(WeaponMgr::Instance()->GetWeaponIdx(1), weapon);
+
+    StepFrames(1);
+    world.Find("RestartButton")->GetComponent<Button>()->Click();
+    EXPECT_EQ(events.Count(Events::SectionStart, Events::RESTART), 1);
 }
 
 } // namespace
