@@ -74,6 +74,8 @@ bool WindowLoop::Open() {
         return false;
     }
     world_ = std::make_unique<World>();
+    // Screenshots run as fast as the machine goes, components that pace in real time included.
+    world_->GetFramePolicy().realTimePacing = Paced();
     // Interactive runs keep the player's progress; scripted ones start fresh every time.
     if (!scripted_) {
         world_->SetSettings(std::make_unique<FileSettings>(FileSettings::DefaultPath()));
