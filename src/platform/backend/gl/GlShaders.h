@@ -1,5 +1,6 @@
 // The backend's GLSL ES 3.00 programs: meshes (lit or not), coloured effect triangles (lines and
-// particles) and textured quads (interface widgets, texts in the interface and in the world). The 3D programs are built with and without FOG defined (SceneProgram). Attribute
+// particles) and textured or solid quads (interface widgets, texts in the interface and in the
+// world). The 3D programs are built with and without FOG defined (SceneProgram). Attribute
 // locations are fixed here and used by the passes that feed them.
 #pragma once
 
@@ -122,6 +123,16 @@ uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vTexCoord) * uTint;
+}
+)";
+
+// Plain rectangles: the tint alone, no texture to sample per pixel.
+inline constexpr const char* SolidQuadFragment = R"(
+precision mediump float;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+    fragColor = uTint;
 }
 )";
 
