@@ -1,6 +1,7 @@
 // Frames per second of the window backend drawing the game's default scene (the showcase until
 // content/scenes/game.json exists) at 1280 x 720 on SDL's offscreen driver, with the heap
-// allocations per frame. On Mesa llvmpipe the speed depends on its threads; compare runs with
+// allocations per frame; and the same with the scene's fog turned on, which shades every pixel
+// with the fogged programs. On Mesa llvmpipe the speed depends on its threads; compare runs with
 //     LP_NUM_THREADS=2 build/release/skythrow_bench --benchmark_filter=BM_RenderDefaultScene
 // Without a GL context the benchmark reports an error and skips, so smoke runs pass anywhere.
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/backend/gl/GlFunctions.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"
 #include "support/AllocationCounter.h"
@@ -29,7 +31,7 @@ std::string DefaultScene() {
     return std::filesystem::exists(game) ? "scenes/game.json" : "scenes/Showcase.json";
 }
 
-void BM_RenderDefaultScene(benchmark::State& state) {
+void RenderDefaultScene(benchmark::State& state, bool fogged) {
     // Offscreen unless the caller chose a driver (xvfb-run, a real display).
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowSettings settings;
@@ -54,6 +56,11 @@ void BM_RenderDefaultScene(benchmark::State& state) {
         state.SkipWithError((scene + " does not load: " + problems.Lines().front()).c_str());
         return;
     }
+    if (fogged) {
+        RenderSettings& look = RenderSystem::Of(world).GetRenderSettings();
+        look.fog = true;
+        look.fogDensity = 0.02f;
+    }
     window->SetSwapInterval(0);
     const auto frame = [&] {
         world.Step();
@@ -76,7 +83,16 @@ void BM_RenderDefaultScene(benchmark::State& state) {
     state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     state.SetLabel(scene + ", " + window->DescribeDriver());
 }
+
+void BM_RenderDefaultScene(benchmark::State& state) {
+    RenderDefaultScene(state, false);
+}
 BENCHMARK(BM_RenderDefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderDefaultSceneFogged(benchmark::State& state) {
+    RenderDefaultScene(state, true);
+}
+BENCHMARK(BM_RenderDefaultSceneFogged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace sky::platform

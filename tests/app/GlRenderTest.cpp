@@ -16,6 +16,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Ray.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
@@ -218,6 +219,32 @@ TEST_F(GlFrame, FogTurnsFarThingsTowardsTheFogColour) {
                         {0.5f + 0.5f * left, left, 0.5f + 0.5f * left, 1.0f}, 3));
 }
 
+TEST_F(GlFrame, FogOnABigGroundFollowsEachPixelsOwnDistance) {
+    Camera& camera = AddCamera();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    // Two triangles 200 units long under the camera: their corners are all far away, so fog
+    // worked out at the corners only would cover the near ground too.
+    AddMesh("Ground", PrimitiveMesh::Plane, {0.0f, -1.0f, 100.0f}, MakeMaterial("Unlit", white))
+        .GetTransform()
+        .SetLocalScale({20.0f, 1.0f, 20.0f});
+    RenderSettings& scene = RenderSystem::Of(world).GetRenderSettings();
+    scene.fog = true;
+    scene.fogColor = {0.5f, 0.0f, 0.5f, 1.0f};
+    scene.fogDensity = 0.05f;
+
+    const FramePixels frame = DrawFrame();
+    // Rows from the ground just ahead (a couple of units) to near the horizon (about 30).
+    for (const int row : {10, 60, 110, 140}) {
+        SCOPED_TRACE(row);
+        const Ray ray = camera.ScreenPointToRay({Width / 2 + 0.5f, row + 0.5f, 0.0f});
+        const glm::vec3 ground = ray.origin + ray.direction * ((-1.0f - ray.origin.y) / ray.direction.y);
+        const float fogged = scene.fogDensity * glm::length(ground - camera.GetTransform().GetPosition());
+        const float left = std::exp(-fogged * fogged);
+        EXPECT_TRUE(
+            IsColor(frame.At(Width / 2, row), {0.5f + 0.5f * left, left, 0.5f + 0.5f * left, 1.0f}, 3));
+    }
+}
+
 TEST_F(GlFrame, LinesParticlesAndWorldTextsDrawInTheScene) {
     AddCamera();
     auto& line = world.CreateEntity("Aim").AddComponent<LineRenderer>();
@@ -304,6 +331,53 @@ TEST_F(GlFrame, AnImageFillsPartOfItsRectangleTheWayItsMethodSays) {
         EXPECT_TRUE(IsColor(frame.At(row.filled.x, row.filled.y), white));
         EXPECT_TRUE(IsColor(frame.At(row.empty.x, row.empty.y), Sky));
     }
+}
+
+TEST_F(GlFrame, EachWidgetBlendsByItsOwnTintWhateverWasDrawnBeforeIt) {
+    AddCamera();
+    Entity& hud = AddCanvas();
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    // Drawn in child order: opaque, see-through over it, opaque again, then a text over that.
+    AddWidget(hud, "Opaque", {50.0f, 150.0f}, {60.0f, 60.0f}).AddComponent<Image>().color = red;
+    AddWidget(hud, "Glass", {90.0f, 150.0f}, {60.0f, 60.0f}).AddComponent<Image>().color = {0.0f, 0.0f, 1.0f,
+                                                                                            0.5f};
+    Entity& plate = AddWidget(hud, "Plate", {100.0f, 60.0f}, {120.0f, 60.0f});
+    plate.AddComponent<Image>().color = red;
+    auto& label = AddWidget(hud, "Label", {100.0f, 60.0f}, {120.0f, 60.0f}).AddComponent<Text>();
+    label.text = "HI";
+    label.color = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    const FramePixels frame = DrawFrame();
+    const struct {
+        const char* where;
+        glm::ivec2 pixel;
+        Color expected;
+    } rows[] = {
+        {"opaque alone", {30, 150}, red},
+        {"glass over the opaque image", {70, 150}, {0.5f, 0.0f, 0.5f, 1.0f}},
+        {"glass over the sky", {110, 150}, {0.1f, 0.2f, 0.8f, 1.0f}},
+        {"the plate beside the label's letters", {45, 60}, red},
+    };
+    for (const auto& row : rows) {
+        EXPECT_TRUE(IsColor(frame.At(row.pixel.x, row.pixel.y), row.expected)) << row.where;
+    }
+    // The letters are the same over the opaque plate as over the sky: the clear texels around
+    // them blend away instead of filling each glyph's box.
+    const auto countLetterPixels = [](const FramePixels& shown) {
+        int count = 0;
+        for (int y = 30; y < 90; ++y) {
+            for (int x = 40; x < 160; ++x) {
+                const glm::u8vec4 pixel = shown.At(x, y);
+                count += pixel.g > 200 && pixel.b > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int overPlate = countLetterPixels(frame);
+    plate.SetActive(false);
+    const int overSky = countLetterPixels(DrawFrame());
+    EXPECT_GT(overSky, 50) << "the label's letters are drawn";
+    EXPECT_NEAR(overPlate, overSky, overSky / 4);
 }
 
 TEST_F(GlFrame, ATextDrawsItsLettersInsideItsRectangleOnly) {

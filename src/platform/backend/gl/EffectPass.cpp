@@ -39,11 +39,10 @@ glm::vec3 SpreadDirection(int i, int n) {
 } // namespace
 
 EffectPass::EffectPass(std::string& error)
-    : program_("effect", shaders::EffectVertex, shaders::EffectFragment, error) {
+    : program_("effect", shaders::EffectVertex, shaders::SceneFragment, error) {
     if (!program_.IsValid()) {
         return;
     }
-    scene_ = SceneUniforms(program_);
     vertexArray_ = MakeVertexArray();
     gl.BindVertexArray(vertexArray_.Id());
     gl.BindBuffer(GL_ARRAY_BUFFER, buffer_.Id());
@@ -111,8 +110,7 @@ void EffectPass::Draw(RenderSystem& render, const CameraView& view) {
         return;
     }
     buffer_.Upload(vertices_.data(), static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)));
-    program_.Use();
-    scene_.Apply(view);
+    program_.Use(view);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);

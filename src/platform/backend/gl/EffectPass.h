@@ -2,7 +2,7 @@
 // triangles in one buffer per camera. Lines are flat ribbons of their width turned towards the
 // camera; a playing burst shows its particles flying out from the entity and fading over the
 // play's duration, placed by formula rather than simulated, so the same frame always looks the
-// same. Depends on GlProgram and GlObjects.
+// same. Depends on SceneProgram and GlObjects.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,7 @@
 
 #include "platform/backend/gl/CameraView.h"
 #include "platform/backend/gl/GlObjects.h"
-#include "platform/backend/gl/GlProgram.h"
-#include "platform/backend/gl/SceneUniforms.h"
+#include "platform/backend/gl/SceneProgram.h"
 
 namespace sky::platform {
 
@@ -48,8 +47,7 @@ private:
     void AddBurst(const ParticleSystem& burst, const CameraView& view);
     void AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color);
 
-    GlProgram program_;
-    SceneUniforms scene_;
+    SceneProgram program_;
     GlVertexArray vertexArray_;
     StreamBuffer buffer_;
     std::vector<Vertex> vertices_;

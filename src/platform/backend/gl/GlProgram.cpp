@@ -7,6 +7,8 @@ namespace sky::platform {
 
 namespace {
 
+constexpr std::string_view Version = "#version 300 es\n";
+
 std::string ShaderLog(GLuint shader) {
     GLint length = 0;
     gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
@@ -23,9 +25,13 @@ std::string ProgramLog(GLuint program) {
     return text.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string_view name, std::string& error) {
+GLuint Compile(GLenum stage, const char* source, std::string_view defines, std::string_view name,
+               std::string& error) {
     const GLuint shader = gl.CreateShader(stage);
-    gl.ShaderSource(shader, 1, &source, nullptr);
+    // GL refuses a null part, even an empty one.
+    const char* parts[] = {Version.data(), defines.empty() ? "" : defines.data(), source};
+    const GLint lengths[] = {static_cast<GLint>(Version.size()), static_cast<GLint>(defines.size()), -1};
+    gl.ShaderSource(shader, 3, parts, lengths);
     gl.CompileShader(shader);
     GLint compiled = GL_FALSE;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -41,12 +47,12 @@ GLuint Compile(GLenum stage, const char* source, std::string_view name, std::str
 } // namespace
 
 GlProgram::GlProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
-                     std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
+                     std::string& error, std::string_view defines) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines, name, error);
     if (vertex == 0) {
         return;
     }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, name, error);
     if (fragment == 0) {
         gl.DeleteShader(vertex);
         return;

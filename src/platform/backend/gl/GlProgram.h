@@ -1,4 +1,5 @@
 // GlProgram: one linked GLSL ES 3.00 program and the uniform locations its pass asks for.
+// Sources leave out the #version line (it is added here, with any defines a variant asks for).
 // Compile and link errors come back as text with the driver's log, so a broken shader is
 // reported, never drawn with. Depends on GlFunctions.
 #pragma once
@@ -14,10 +15,10 @@ namespace sky::platform {
 
 class GlProgram {
 public:
-    // Compiles and links; on failure `error` says which stage failed and why, and the program
-    // is empty (IsValid() false).
-    GlProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
-              std::string& error);
+    // Compiles and links, with `defines` ("#define FOG\n") ahead of both stages; on failure
+    // `error` says which stage failed and why, and the program is empty (IsValid() false).
+    GlProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error,
+              std::string_view defines = {});
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

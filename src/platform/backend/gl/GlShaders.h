@@ -1,10 +1,13 @@
-// The backend's GLSL ES 3.00 programs: meshes (lit or not, with the scene's fog), coloured
-// effect triangles (lines and particles, fogged too) and textured quads (interface widgets,
-// texts in the interface and in the world). Attribute locations are fixed here and used by the
-// passes that feed them.
+// The backend's GLSL ES 3.00 programs: meshes (lit or not), coloured effect triangles (lines and
+// particles) and textured or solid quads (interface widgets, texts in the interface and in the
+// world). The 3D programs are built with and without FOG defined (SceneProgram). Attribute
+// locations are fixed here and used by the passes that feed them.
 #pragma once
 
 namespace sky::platform::shaders {
+
+// The define that turns a 3D program's fog on.
+inline constexpr const char* FogDefine = "#define FOG\n";
 
 // Per vertex 0..2, per instance 3..8 (the model matrix takes four locations).
 inline constexpr unsigned MeshPosition = 0;
@@ -14,7 +17,10 @@ inline constexpr unsigned InstanceModel = 3;
 inline constexpr unsigned InstanceColor = 7;
 inline constexpr unsigned InstanceBottomColor = 8;
 
-inline constexpr const char* MeshVertex = R"(#version 300 es
+// Lambert shading from one directional light over an ambient term, worked out per vertex: exact
+// on the flat faces of boxes and planes, smooth enough on the round shapes at their tessellation,
+// and nothing per pixel (on a software rasteriser the per-pixel version cost most of the frame).
+inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aHeight;
@@ -22,74 +28,74 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iBottomColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    // Normals go through the inverse transpose, so squashed boxes still light correctly.
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
-    // Solid colours send the same colour twice; gradients blend bottom to top.
-    vColor = mix(iBottomColor, iColor, aHeight);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Lambert shading from one directional light over an ambient term, then exponential-squared
-// fog by distance from the camera (density 0 turns it off).
-inline constexpr const char* MeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 uniform bool uLit;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
+out vec4 vColor;
+#ifdef FOG
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-out vec4 fragColor;
+out vec3 vFromCamera;
+#endif
 void main() {
-    vec3 color = vColor.rgb;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    // Solid colours send the same colour twice; gradients blend bottom to top.
+    vec4 color = mix(iBottomColor, iColor, aHeight);
     if (uLit) {
-        float facing = max(dot(normalize(vNormal), uTowardsLight), 0.0);
-        color *= uAmbientColor + uLightColor * facing;
+        // Normals go through the inverse transpose, so squashed boxes still light correctly.
+        vec3 normal = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+        color.rgb *= uAmbientColor + uLightColor * max(dot(normal, uTowardsLight), 0.0);
     }
-    float fogged = uFogDensity * length(vWorld - uCameraPosition);
-    color = mix(uFogColor, color, exp(-fogged * fogged));
-    fragColor = vec4(color, vColor.a);
+    vColor = color;
+#ifdef FOG
+    vFromCamera = world.xyz - uCameraPosition;
+#endif
+    gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr unsigned EffectPosition = 0;
 inline constexpr unsigned EffectColor = 1;
 
-inline constexpr const char* EffectVertex = R"(#version 300 es
+inline constexpr const char* EffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
 out vec4 vColor;
+#ifdef FOG
+uniform vec3 uCameraPosition;
+out vec3 vFromCamera;
+#endif
 void main() {
-    vWorld = aPosition;
     vColor = aColor;
+#ifdef FOG
+    vFromCamera = aPosition - uCameraPosition;
+#endif
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* EffectFragment = R"(#version 300 es
+// The colour the vertices worked out, with exponential-squared fog by distance from the camera
+// when FOG is defined. The offset from the camera is interpolated rather than the distance: it is
+// linear across a triangle, so a big ground plane fogs exactly as if each pixel were computed on
+// its own.
+inline constexpr const char* SceneFragment = R"(
 precision highp float;
-in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uCameraPosition;
+#ifdef FOG
+in vec3 vFromCamera;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+// exp(-(density * distance)^2) needs the density squared and no square root.
+uniform float uFogDensitySquared;
+#endif
 out vec4 fragColor;
 void main() {
-    float fogged = uFogDensity * length(vWorld - uCameraPosition);
-    fragColor = vec4(mix(uFogColor, vColor.rgb, exp(-fogged * fogged)), vColor.a);
+#ifdef FOG
+    float fogged = uFogDensitySquared * dot(vFromCamera, vFromCamera);
+    fragColor = vec4(mix(uFogColor, vColor.rgb, exp(-fogged)), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -98,7 +104,7 @@ inline constexpr unsigned QuadTexCoord = 1;
 
 // Positions are interface pixels or a world text's local units; uTransform takes them to clip
 // space either way.
-inline constexpr const char* QuadVertex = R"(#version 300 es
+inline constexpr const char* QuadVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 uniform mat4 uTransform;
@@ -109,7 +115,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* QuadFragment = R"(#version 300 es
+inline constexpr const char* QuadFragment = R"(
 precision mediump float;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
@@ -117,6 +123,16 @@ uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vTexCoord) * uTint;
+}
+)";
+
+// Plain rectangles: the tint alone, no texture to sample per pixel.
+inline constexpr const char* SolidQuadFragment = R"(
+precision mediump float;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+    fragColor = uTint;
 }
 )";
 

@@ -1,8 +1,10 @@
-// Rendering glyphs with SDL2_ttf (converted to RGBA), packing them on shelves in the atlas
-// texture, and starting over when it is full.
+// Rendering glyphs with SDL2_ttf (converted to RGBA), cutting each to its ink, packing them on
+// shelves in the atlas texture, and starting over when it is full.
 #include "platform/backend/gl/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -16,9 +18,43 @@ namespace {
 
 // Clear pixels between cells, so filtering never bleeds a neighbour in.
 constexpr int Padding = 1;
+// Clear pixels kept around a glyph's ink, so that a filtered sample at its cell's edge reads the
+// same texels as it would in the glyph's whole rendered surface.
+constexpr int InkMargin = 1;
 
 std::uint64_t Key(int pixelSize, char32_t codepoint) {
     return (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+}
+
+// The part of a rendered glyph worth drawing, in its surface's pixels (max exclusive).
+struct InkBox {
+    glm::ivec2 min{0};
+    glm::ivec2 max{0};
+
+    [[nodiscard]] glm::ivec2 Size() const { return max - min; }
+};
+
+// The pixels with any coverage and InkMargin around them (where the surface has them); empty
+// when nothing is inked. NOTE: SDL_ttf renders every glyph the font's full height tall, mostly
+// clear, and each clear pixel drawn is still blended: cut to its ink, a lower-case letter costs
+// about half as much to draw.
+InkBox FindInk(const SDL_Surface& rgba) {
+    glm::ivec2 low{rgba.w, rgba.h};
+    glm::ivec2 high{0, 0};
+    const auto* rows = static_cast<const std::uint8_t*>(rgba.pixels);
+    for (int y = 0; y < rgba.h; ++y) {
+        const std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * rgba.pitch;
+        for (int x = 0; x < rgba.w; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                low = glm::min(low, glm::ivec2(x, y));
+                high = glm::max(high, glm::ivec2(x + 1, y + 1));
+            }
+        }
+    }
+    if (high.x <= low.x) {
+        return {};
+    }
+    return {glm::max(low - InkMargin, glm::ivec2(0)), glm::min(high + InkMargin, glm::ivec2(rgba.w, rgba.h))};
 }
 
 } // namespace
@@ -141,15 +177,20 @@ const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
         // NOTE: SDL_ttf hands back ARGB8888 with padded rows (BGRA bytes in memory); GL wants RGBA.
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
+        const InkBox ink = rgba != nullptr ? FindInk(*rgba) : InkBox{};
         glm::ivec2 at{0};
-        if (rgba != nullptr && Place({rgba->w, rgba->h}, at)) {
+        if (ink.Size().x > 0 && Place(ink.Size(), at)) {
             gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
             gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
             gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            gl.TexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE,
-                             rgba->pixels);
+            const auto* first = static_cast<const std::uint8_t*>(rgba->pixels) +
+                                static_cast<std::ptrdiff_t>(ink.min.y) * rgba->pitch + ink.min.x * 4;
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, ink.Size().x, ink.Size().y, GL_RGBA,
+                             GL_UNSIGNED_BYTE, first);
             gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glyph.size = {rgba->w, rgba->h};
+            glyph.size = ink.Size();
+            glyph.offsetX += ink.min.x;
+            glyph.offsetY = ink.min.y;
             const float texel = 1.0f / static_cast<float>(TextureSize);
             glyph.uvMin = glm::vec2(at) * texel;
             glyph.uvMax = glm::vec2(at + glyph.size) * texel;

@@ -18,11 +18,12 @@ typedef struct _TTF_Font TTF_Font;
 namespace sky::platform {
 
 struct Glyph {
-    // The glyph's cell in pixels: the advance wide (wider for overhangs), the font's height tall,
-    // its top at the line's top.
+    // The glyph's cell in pixels: its inked pixels with a clear pixel around them.
     glm::ivec2 size{0};
     // Pixels from the pen position to the cell's left edge (negative for glyphs that reach back).
     int offsetX = 0;
+    // Pixels from the line's top down to the cell's top edge.
+    int offsetY = 0;
     // Pixels the pen moves on after this glyph.
     int advance = 0;
     // The cell in the atlas, in texture coordinates (v grows downwards, the rows' upload order).

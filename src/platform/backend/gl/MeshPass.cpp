@@ -38,11 +38,11 @@ Shading ShadingOf(const Material* material) {
 
 } // namespace
 
-MeshPass::MeshPass(std::string& error) : program_("mesh", shaders::MeshVertex, shaders::MeshFragment, error) {
+MeshPass::MeshPass(std::string& error)
+    : program_("mesh", shaders::MeshVertex, shaders::SceneFragment, error) {
     if (!program_.IsValid()) {
         return;
     }
-    scene_ = SceneUniforms(program_);
     lit_ = program_.Uniform("uLit");
 
     for (int kind = 0; kind < MeshKinds; ++kind) {
@@ -136,13 +136,13 @@ int MeshPass::DrawCount() const {
     return draws;
 }
 
-void MeshPass::DrawBatch(int batch) const {
+void MeshPass::DrawBatch(int batch, GLint lit) const {
     const Batch& slice = batches_[static_cast<std::size_t>(batch)];
     if (slice.count == 0) {
         return;
     }
     const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
-    GlProgram::Set(lit_, IsLitBatch(batch) ? 1 : 0);
+    GlProgram::Set(lit, IsLitBatch(batch) ? 1 : 0);
     gl.BindVertexArray(mesh.vertexArray.Id());
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -164,8 +164,7 @@ void MeshPass::Draw(const CameraView& view) const {
     if (!program_.IsValid() || staged_.empty()) {
         return;
     }
-    program_.Use();
-    scene_.Apply(view);
+    const GLint lit = lit_[program_.Use(view)];
 
     gl.Enable(GL_DEPTH_TEST);
     gl.Enable(GL_CULL_FACE);
@@ -173,7 +172,7 @@ void MeshPass::Draw(const CameraView& view) const {
     gl.Disable(GL_BLEND);
     for (int batch = 0; batch < BatchCount; ++batch) {
         if (!IsSeeThroughBatch(batch)) {
-            DrawBatch(batch);
+            DrawBatch(batch, lit);
         }
     }
     // See-through renderers test against the opaque ones but do not hide each other.
@@ -181,7 +180,7 @@ void MeshPass::Draw(const CameraView& view) const {
     gl.Enable(GL_BLEND);
     for (int batch = 0; batch < BatchCount; ++batch) {
         if (IsSeeThroughBatch(batch)) {
-            DrawBatch(batch);
+            DrawBatch(batch, lit);
         }
     }
     gl.DepthMask(GL_TRUE);

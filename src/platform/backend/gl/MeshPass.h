@@ -2,7 +2,7 @@
 // program (lit, or unlit for "Unlit" and "Gradient") and by whether they are see-through, and
 // each batch is one instanced draw; opaque batches go first, see-through ones after them
 // without writing depth. Colours come from MeshRenderer::GetDrawColor (property block over
-// shared material). Depends on GlProgram, GlObjects and PrimitiveGeometry.
+// shared material). Depends on SceneProgram, GlObjects and PrimitiveGeometry.
 #pragma once
 
 #include <array>
@@ -14,8 +14,7 @@
 
 #include "platform/backend/gl/CameraView.h"
 #include "platform/backend/gl/GlObjects.h"
-#include "platform/backend/gl/GlProgram.h"
-#include "platform/backend/gl/SceneUniforms.h"
+#include "platform/backend/gl/SceneProgram.h"
 #include "platform/render/PrimitiveMesh.h"
 
 namespace sky::platform {
@@ -69,11 +68,10 @@ private:
     [[nodiscard]] static bool IsLitBatch(int batch) { return (batch / 2) % 2 == 0; }
     [[nodiscard]] static bool IsSeeThroughBatch(int batch) { return batch % 2 == 1; }
     void Gather(const MeshRenderer& renderer);
-    void DrawBatch(int batch) const;
+    void DrawBatch(int batch, GLint lit) const;
 
-    GlProgram program_;
-    SceneUniforms scene_;
-    GLint lit_ = -1;
+    SceneProgram program_;
+    std::array<GLint, SceneProgram::VariantCount> lit_{-1, -1};
 
     std::array<GpuMesh, MeshKinds> meshes_;
     std::array<std::vector<Instance>, BatchCount> gathering_;

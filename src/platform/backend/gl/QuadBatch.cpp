@@ -1,8 +1,6 @@
 // Collecting 2D vertices on the CPU and drawing them in one call per texture and tint.
 #include "platform/backend/gl/QuadBatch.h"
 
-#include <cstdint>
-
 #include "platform/backend/gl/GlShaders.h"
 
 namespace sky::platform {
@@ -12,15 +10,22 @@ namespace {
 constexpr std::size_t VertexCapacity = 6 * 1024;
 } // namespace
 
+QuadBatch::Program::Program(const char* name, const char* fragmentSource, std::string& error)
+    : program(name, shaders::QuadVertex, fragmentSource, error) {
+    if (program.IsValid()) {
+        transform = program.Uniform("uTransform");
+        tint = program.Uniform("uTint");
+    }
+}
+
 QuadBatch::QuadBatch(std::string& error)
-    : program_("quad", shaders::QuadVertex, shaders::QuadFragment, error), white_(MakeTexture()) {
-    if (!program_.IsValid()) {
+    : textured_("quad", shaders::QuadFragment, error),
+      solid_("solid quad", shaders::SolidQuadFragment, error) {
+    if (!textured_.program.IsValid() || !solid_.program.IsValid()) {
         return;
     }
-    transform_ = program_.Uniform("uTransform");
-    tint_ = program_.Uniform("uTint");
-    program_.Use();
-    GlProgram::Set(program_.Uniform("uTexture"), 0);
+    textured_.program.Use();
+    GlProgram::Set(textured_.program.Uniform("uTexture"), 0);
 
     vertexArray_ = MakeVertexArray();
     gl.BindVertexArray(vertexArray_.Id());
@@ -33,18 +38,7 @@ QuadBatch::QuadBatch(std::string& error)
     gl.VertexAttribPointer(shaders::QuadTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     gl.BindVertexArray(0);
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    gl.BindTexture(GL_TEXTURE_2D, white_.Id());
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     vertices_.reserve(VertexCapacity);
-}
-
-void QuadBatch::Begin(const glm::mat4& transform) const {
-    program_.Use();
-    GlProgram::Set(transform_, transform);
 }
 
 void QuadBatch::AddTriangle(const std::array<glm::vec2, 3>& corners, const std::array<glm::vec2, 3>& uvs) {
@@ -63,14 +57,31 @@ void QuadBatch::AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec2 uvMin
 }
 
 void QuadBatch::Flush(GLuint texture, glm::vec4 tint) {
-    if (vertices_.empty() || !program_.IsValid()) {
+    gl.Enable(GL_BLEND);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    Draw(textured_, tint);
+}
+
+void QuadBatch::FlushSolid(glm::vec4 tint) {
+    // Blending an opaque colour writes that colour; skipping it saves reading every pixel back.
+    if (tint.a >= 1.0f) {
+        gl.Disable(GL_BLEND);
+    } else {
+        gl.Enable(GL_BLEND);
+    }
+    Draw(solid_, tint);
+}
+
+void QuadBatch::Draw(const Program& program, glm::vec4 tint) {
+    if (vertices_.empty() || !program.program.IsValid()) {
         vertices_.clear();
         return;
     }
     buffer_.Upload(vertices_.data(), static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)));
-    GlProgram::Set(tint_, tint);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
+    program.program.Use();
+    GlProgram::Set(program.transform, transform_);
+    GlProgram::Set(program.tint, tint);
     gl.BindVertexArray(vertexArray_.Id());
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl.BindVertexArray(0);

@@ -1,6 +1,8 @@
-// QuadBatch: textured, tinted triangles in 2D (interface pixels, or a world text's own plane),
-// collected and drawn in one call per texture and tint. It also owns the plain white texture
-// that untextured rectangles are drawn with. Depends on GlProgram and GlObjects.
+// QuadBatch: textured or plain, tinted triangles in 2D (interface pixels, or a world text's own
+// plane), collected and drawn in one call per texture and tint. Plain rectangles are drawn
+// without a texture and without blending when they are opaque: on a software rasteriser both
+// cost per pixel, and the interface's panels and buttons cover much of a landscape screen.
+// Depends on GlProgram and GlObjects.
 #pragma once
 
 #include <array>
@@ -19,17 +21,20 @@ class QuadBatch {
 public:
     explicit QuadBatch(std::string& error);
 
-    // Uses the program with this transform (to GL clip coordinates) for the next draws.
-    void Begin(const glm::mat4& transform) const;
+    // The transform (to GL clip coordinates) of the next draws.
+    void Begin(const glm::mat4& transform) { transform_ = transform; }
     void AddTriangle(const std::array<glm::vec2, 3>& corners, const std::array<glm::vec2, 3>& uvs);
     // Corners bottom-left, bottom-right, top-right, top-left. The texture's first row is its
     // top: the top edge reads uvMin.y, the bottom edge uvMax.y.
     void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax);
-    // Draws everything added since the last flush with this texture and tint, then empties.
+    // Draws everything added since the last flush with this texture and tint, blended over what
+    // is there, then empties.
     void Flush(GLuint texture, glm::vec4 tint);
+    // The same in the tint alone (the texture coordinates are not read); blended only when the
+    // tint is see-through.
+    void FlushSolid(glm::vec4 tint);
 
     [[nodiscard]] bool IsEmpty() const { return vertices_.empty(); }
-    [[nodiscard]] GLuint WhiteTexture() const { return white_.Id(); }
     // Draw calls since construction (tests and benchmarks count them).
     [[nodiscard]] std::size_t DrawCalls() const { return drawCalls_; }
 
@@ -38,13 +43,21 @@ private:
         glm::vec2 position;
         glm::vec2 uv;
     };
+    // One of the two programs and where its uniforms are.
+    struct Program {
+        Program(const char* name, const char* fragmentSource, std::string& error);
+        GlProgram program;
+        GLint transform = -1;
+        GLint tint = -1;
+    };
 
-    GlProgram program_;
-    GLint transform_ = -1;
-    GLint tint_ = -1;
+    void Draw(const Program& program, glm::vec4 tint);
+
+    Program textured_;
+    Program solid_;
+    glm::mat4 transform_{1.0f};
     GlVertexArray vertexArray_;
     StreamBuffer buffer_;
-    GlTexture white_;
     std::vector<Vertex> vertices_;
     std::size_t drawCalls_ = 0;
 };

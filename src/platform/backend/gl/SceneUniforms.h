@@ -1,6 +1,6 @@
 // SceneUniforms: the uniforms the 3D programs share (camera, fog, the sun), looked up once per
-// program and set from a CameraView. A program without some of them (effects are unlit) gets
-// location -1 for those, which GL ignores.
+// program and set from a CameraView. A program without some of them (effects are unlit, the
+// variants without fog have no fog uniforms) gets location -1 for those, which GL ignores.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -16,8 +16,9 @@ public:
     explicit SceneUniforms(const GlProgram& program)
         : viewProjection_(program.Uniform("uViewProjection")),
           cameraPosition_(program.Uniform("uCameraPosition")), fogColor_(program.Uniform("uFogColor")),
-          fogDensity_(program.Uniform("uFogDensity")), towardsLight_(program.Uniform("uTowardsLight")),
-          lightColor_(program.Uniform("uLightColor")), ambientColor_(program.Uniform("uAmbientColor")) {}
+          fogDensitySquared_(program.Uniform("uFogDensitySquared")),
+          towardsLight_(program.Uniform("uTowardsLight")), lightColor_(program.Uniform("uLightColor")),
+          ambientColor_(program.Uniform("uAmbientColor")) {}
 
     // The program must be in use.
     void Apply(const CameraView& view) const {
@@ -25,7 +26,8 @@ public:
         GlProgram::Set(cameraPosition_, view.position);
         const RenderSettings& scene = *view.scene;
         GlProgram::Set(fogColor_, glm::vec3(scene.fogColor.r, scene.fogColor.g, scene.fogColor.b));
-        GlProgram::Set(fogDensity_, scene.fog ? scene.fogDensity : 0.0f);
+        const float density = scene.fog ? scene.fogDensity : 0.0f;
+        GlProgram::Set(fogDensitySquared_, density * density);
         const float length = glm::length(scene.lightDirection);
         // A zero direction would light nothing; straight down is the least surprising sun.
         const glm::vec3 travel =
@@ -40,7 +42,7 @@ private:
     GLint viewProjection_ = -1;
     GLint cameraPosition_ = -1;
     GLint fogColor_ = -1;
-    GLint fogDensity_ = -1;
+    GLint fogDensitySquared_ = -1;
     GLint towardsLight_ = -1;
     GLint lightColor_ = -1;
     GLint ambientColor_ = -1;

@@ -126,8 +126,9 @@ void TextLayout::LayLines(GlyphAtlas& atlas, std::string_view text, int pixelSiz
         }
         if (glyph->size.x > 0) {
             const float left = pen + static_cast<float>(glyph->offsetX);
-            quads_.push_back({{left, top - static_cast<float>(glyph->size.y)},
-                              {left + static_cast<float>(glyph->size.x), top},
+            const float cellTop = top - static_cast<float>(glyph->offsetY);
+            quads_.push_back({{left, cellTop - static_cast<float>(glyph->size.y)},
+                              {left + static_cast<float>(glyph->size.x), cellTop},
                               glyph->uvMin,
                               glyph->uvMax});
         }

@@ -125,7 +125,7 @@ void UiPass::DrawImage(const Image& image, float opacity) {
         break;
     }
     // NOTE: sprites are not loaded yet; every image draws as a plain rectangle of its colour.
-    quads_.Flush(quads_.WhiteTexture(), tint);
+    quads_.FlushSolid(tint);
     ++widgetsDrawn_;
 }
 
@@ -177,7 +177,7 @@ void UiPass::DrawSliderTrack(const Slider& slider, float opacity) {
     const Placed placed = Place(slider.GetEntity());
     quads_.AddQuad(placed.Corners(placed.placement.rect.Min(), placed.placement.rect.Max()), {0.0f, 0.0f},
                    {1.0f, 1.0f});
-    quads_.Flush(quads_.WhiteTexture(), tint);
+    quads_.FlushSolid(tint);
     ++widgetsDrawn_;
 }
 
