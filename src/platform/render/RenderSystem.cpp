@@ -37,9 +37,7 @@ void RenderSystem::Render() {
         backend_->DrawFrame(world_);
         return;
     }
-    if (const std::optional<ResolutionRequest> request = screen_.TakeRequest()) {
-        screen_.SetSize(request->width, request->height, request->mode);
-    }
+    screen_.GrantRequestAsAsked();
 }
 
 } // namespace sky::platform

@@ -40,4 +40,10 @@ void Screen::SetSize(int width, int height, FullScreenMode mode) {
     mode_ = mode;
 }
 
+void Screen::GrantRequestAsAsked() {
+    if (const std::optional<ResolutionRequest> request = TakeRequest()) {
+        SetSize(request->width, request->height, request->mode);
+    }
+}
+
 } // namespace sky::platform

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] std::optional<ResolutionRequest> TakeRequest();
     // The size the drawable has now; a size below 1 pixel is refused with an error line.
     void SetSize(int width, int height, FullScreenMode mode);
+    // What a display of any size does: the pending request, if any, becomes the size as asked.
+    // Used when nothing real is drawn to (no backend, headless).
+    void GrantRequestAsAsked();
 
 private:
     int width_ = DefaultWidth;

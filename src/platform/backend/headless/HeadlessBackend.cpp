@@ -7,11 +7,7 @@
 namespace sky::platform {
 
 void HeadlessBackend::DrawFrame(World& world) {
-    // A display of any size would give what was asked.
-    Screen& screen = RenderSystem::Of(world).GetScreen();
-    if (const std::optional<ResolutionRequest> request = screen.TakeRequest()) {
-        screen.SetSize(request->width, request->height, request->mode);
-    }
+    RenderSystem::Of(world).GetScreen().GrantRequestAsAsked();
 }
 
 } // namespace sky::platform
