@@ -14,6 +14,7 @@
 #include "platform/backend/gl/WindowRun.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"
+#include "targets/TargetsTypes.h"
 #include "ui/PresentationTypes.h"
 
 namespace {
@@ -65,6 +66,7 @@ void RegisterTypes() {
     RegisterEngineTypes();
     sky::flow::RegisterFlowTypes();
     sky::ui::RegisterPresentationTypes();
+    sky::targets::RegisterTargetsTypes();
     // NOTE: the game's other subsystems (throwing, targets) add their Register...Types()
     // calls here as their components arrive.
 }
