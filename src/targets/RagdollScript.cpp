@@ -11,8 +11,8 @@
 
 namespace sky::targets {
 
-using platform::Animator;
 namespace Log = platform::Log;
+using platform::Animator;
 using platform::RigidBody;
 using platform::Routine;
 using platform::Transform;
@@ -35,11 +35,7 @@ void RagdollScript::ShootMe(Transform& point) {
         Ragdoll(true, struck);
         return;
     }
-    for (const platform::Ref<RigidBody>& body : rbs) {
-        if (RigidBody* live = body.Get()) {
-            live->SetKinematic(false);
-        }
-    }
+    SetBodiesKinematic(false);
     Push(struck);
 }
 
@@ -47,11 +43,7 @@ void RagdollScript::Ragdoll(bool state, RigidBody* point) {
     if (!IsRagDoll || inert_) {
         return;
     }
-    for (const platform::Ref<RigidBody>& body : rbs) {
-        if (RigidBody* live = body.Get()) {
-            live->SetKinematic(!state);
-        }
-    }
+    SetBodiesKinematic(!state);
     if (!state) {
         if (Animator* animator = anim.Get()) {
             animator->SetEnabled(true);
@@ -67,7 +59,7 @@ void RagdollScript::Ragdoll(bool state, RigidBody* point) {
     --Lives;
     Push(point);
     if (Lives > 0) {
-        // The bodies stay physical and the animator on: the enemy reels but keeps standing.
+        // The bodies stay physical and the animator on: the enemy reels, still alive.
         if (Animator* animator = anim.Get()) {
             animator->SetTrigger(HitTrigger);
         }
@@ -130,6 +122,14 @@ RigidBody* RagdollScript::BodyOf(Transform& point) const {
         }
     }
     return nullptr;
+}
+
+void RagdollScript::SetBodiesKinematic(bool kinematic) {
+    for (const platform::Ref<RigidBody>& body : rbs) {
+        if (RigidBody* live = body.Get()) {
+            live->SetKinematic(kinematic);
+        }
+    }
 }
 
 void RagdollScript::Push(RigidBody* part) {

@@ -77,8 +77,11 @@ private:
     // The body a struck collider belongs to: its entity's own, else the nearest above it
     // inside the ragdoll; null when there is none.
     [[nodiscard]] platform::RigidBody* BodyOf(platform::Transform& point) const;
+    // On every body of rbs that still exists.
+    void SetBodiesKinematic(bool kinematic);
     // Impulse of `force` along the shooter's forward axis, at the part's centre of mass.
     void Push(platform::RigidBody* part);
+    // The last life is gone: animator off, off the section, removed DeadRemovalDelay seconds on.
     void Die();
     platform::Routine ResetAfterWait();
 
