@@ -18,7 +18,7 @@ double Time::RealtimeSinceStartup() const {
 }
 
 std::int64_t Time::FrameAfter(double seconds) const {
-    const auto frames = static_cast<std::int64_t>(std::ceil(seconds * FramesPerSecond - Epsilon));
+    const auto frames = static_cast<std::int64_t>(std::ceil(seconds * FramesPerSecond - WaitToleranceFrames));
     return frame_ + std::max<std::int64_t>(1, frames);
 }
 

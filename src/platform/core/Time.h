@@ -43,6 +43,9 @@ private:
 
     // Tolerance for frame boundaries, far below a frame and far above double round-off.
     static constexpr double Epsilon = 1e-7;
+    // Tolerance of a wait, in frames: waits are mostly given as floats, and 0.2f is a little
+    // more than 0.2, which must still be 12 frames and not 13.
+    static constexpr double WaitToleranceFrames = 1e-3;
 
     std::int64_t frame_ = 0;
     float fixedDeltaTime_ = 0.02f;

@@ -94,6 +94,9 @@ TEST_F(Routines, WaitsResumeOnExactFrames) {
         {"0 s still waits a frame", 0.0, 1},
         {"less than a frame", 0.001, 1},
         {"a little over 0.1 s", 0.101, 7},
+        // Floats overshoot: 0.2f is 0.2000000030, 0.3f is 0.3000000119.
+        {"0.2 s as a float", 0.2f, 12},
+        {"0.3 s as a float", 0.3f, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
