@@ -15,6 +15,7 @@
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"
 #include "targets/TargetsTypes.h"
+#include "throwing/ThrowingTypes.h"
 #include "ui/PresentationTypes.h"
 
 namespace {
@@ -67,8 +68,7 @@ void RegisterTypes() {
     sky::flow::RegisterFlowTypes();
     sky::ui::RegisterPresentationTypes();
     sky::targets::RegisterTargetsTypes();
-    // NOTE: the game's other subsystems (throwing, targets) add their Register...Types()
-    // calls here as their components arrive.
+    sky::throwing::RegisterThrowingTypes();
 }
 
 // The content root a file belongs to (`contentRoot` when given), and the file's content path

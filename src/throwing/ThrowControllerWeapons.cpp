@@ -1,0 +1,275 @@
+// The thrower's weapon cycle: a weapon set up in the hand, the launch the throw clip releases,
+// the re-arm 0.2 s later, the pull a hit starts and the catch the pull clip ends it with, the
+// fever gauge and its weapon, an opponent's hit counter, and the clearing up when a level ends.
+#include <string>
+
+#include "flow/WeaponMgr.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/World.h"
+#include "platform/fx/FeedbackSet.h"
+#include "platform/kit/RadialProgressBar.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/WorldText.h"
+#include "throwing/ThrowController.h"
+#include "throwing/WeaponScript.h"
+
+namespace sky::throwing {
+
+using namespace platform;
+
+namespace {
+
+// The opponent's counter: counted up over half a second, scrambled with these digits.
+constexpr float HitScoreSeconds = 0.5f;
+constexpr std::string_view HitScoreScramble = "1245";
+
+// The full gauge's shake.
+constexpr float FeverShakeSeconds = 0.5f;
+constexpr float FeverShakeStrength = 1.0f;
+constexpr int FeverShakeVibrato = 10;
+constexpr float FeverShakeRandomness = 90.0f;
+
+void PlayAt(const Ref<FeedbackSet>& feedbacks, glm::vec3 position) {
+    if (FeedbackSet* set = feedbacks.Get()) {
+        set->PlayFeedbacks(position, 1.0f);
+    }
+}
+
+void SetWorldXToZero(const Ref<Transform>& target) {
+    if (Transform* point = target.Get()) {
+        glm::vec3 position = point->GetPosition();
+        position.x = 0.0f;
+        point->SetPosition(position);
+    }
+}
+
+} // namespace
+
+void ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
+    Animator* own = animator.Get();
+    if (own != nullptr) {
+        own->SetEnabled(false);
+    }
+    if (createNew) {
+        if (isFever) {
+            Fire(FeverAnim);
+            if (const Transform* holder = hand.Get()) {
+                PlayAt(FeverModus, holder->GetPosition());
+            }
+        }
+        const flow::WeaponMgr* registry = flow::WeaponMgr::Instance();
+        const Entity* original = registry != nullptr ? registry->GetWeaponIdx(idx) : nullptr;
+        if (Transform* holder = hand.Get(); original != nullptr && holder != nullptr) {
+            Entity& made =
+                GetWorld().Instantiate(*original, holder->GetPosition(), holder->GetRotation(), holder);
+            // The weapon it replaces stays where it is until the level ends.
+            if (Transform* previous = weapon.Get()) {
+                allWeapons.emplace_back(previous->GetEntity());
+            }
+            weapon = &made.GetTransform();
+        }
+    }
+    if (Transform* held = weapon.Get()) {
+        weaponRb = held->GetEntity().GetComponent<RigidBody>();
+        weaponScript = held->GetEntity().GetComponent<WeaponScript>();
+        if (WeaponScript* flight = weaponScript.Get()) {
+            flight->throwCtrl = this;
+        }
+    }
+    returnTime = 0.0f;
+    hasWeapon = true;
+    if (own != nullptr) {
+        own->SetEnabled(true);
+    }
+}
+
+void ThrowController::WeaponThrow() {
+    if (FeedbackSet* set = ThrowFB.Get()) {
+        set->PlayFeedbacks();
+    }
+    SetDotsShown(false);
+    if (feverWeaponIsready) {
+        feverWeaponUsed = true;
+        if (RadialProgressBar* gauge = m_RadialPrg.Get()) {
+            gauge->UpdateBar(static_cast<float>(feverProgress), static_cast<float>(minFever),
+                             static_cast<float>(maxFever));
+        }
+    }
+    Transform* launched = weapon.Get();
+    RigidBody* body = weaponRb.Get();
+    WeaponScript* flight = weaponScript.Get();
+    if (launched != nullptr && body != nullptr && flight != nullptr) {
+        launched->SetParent(nullptr, true);
+        body->SetDetectCollisions(true);
+        flight->activated = true;
+        body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+        const Transform* start = dotStartPoit.Get();
+        const Transform* target = targetPoint.Get();
+        if (start != nullptr) {
+            const glm::vec3 at = body->GetPosition();
+            body->SetPosition({at.x, start->GetPosition().y, at.z});
+        }
+        // NOTE: the forward vector is used as Euler degrees, so a thrower facing +z rolls its
+        // weapon by one degree; the launch is along the weapon's own axes after this.
+        launched->SetEulerAngles(GetTransform().Forward());
+        hasWeapon = false;
+        pulling = false;
+        if (start != nullptr && target != nullptr) {
+            flight->SetForce(target->GetPosition() - start->GetPosition(), 0.0f);
+        }
+    } else {
+        hasWeapon = false;
+        pulling = false;
+    }
+    StartRoutine(CreateNewWeapon());
+}
+
+// Runs after every launch, whatever the launched weapon meets meanwhile.
+Routine ThrowController::CreateNewWeapon() {
+    co_await Seconds(RearmSeconds);
+    InitWeapon(weaponIdx, true, false);
+    hasWeapon = true;
+}
+
+void ThrowController::WeaponStartPull(bool hideModel) {
+    returnTime = 0.0f;
+    if (RigidBody* body = weaponRb.Get()) {
+        body->Sleep();
+        body->SetDetectCollisions(false);
+        body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+        body->SetKinematic(true);
+    }
+    if (WeaponScript* flight = weaponScript.Get()) {
+        flight->activated = true;
+        if (hideModel) {
+            if (Transform* shown = flight->model.Get()) {
+                shown->GetEntity().SetActive(false);
+            }
+            if (Entity* shownTrail = flight->trail.Get()) {
+                shownTrail->SetActive(false);
+            }
+        }
+    }
+    pulling = true;
+    if (Animator* own = animator.Get()) {
+        own->SetBool(PullAnim, true);
+    }
+}
+
+void ThrowController::WeaponCatch() {
+    Transform* caught = weapon.Get();
+    if (caught != nullptr) {
+        PlayAt(CatchFB, caught->GetPosition());
+    }
+    returnTime = 0.0f;
+    pulling = false;
+    if (caught != nullptr) {
+        caught->SetParent(hand.Get(), true);
+        if (WeaponScript* flight = weaponScript.Get()) {
+            flight->activated = false;
+            flight->ResetModel();
+        }
+        caught->SetLocalEulerAngles(glm::vec3(0.0f));
+        caught->SetLocalPosition(glm::vec3(0.0f));
+    }
+    hasWeapon = true;
+    if (Animator* own = animator.Get()) {
+        own->SetBool(PullAnim, false);
+    }
+    if (feverWeaponUsed) {
+        feverWeaponIsready = false;
+        feverWeaponUsed = false;
+        InitWeapon(weaponIdx, true, false);
+    } else if (feverWeaponIsready) {
+        feverWeaponUsed = false;
+        InitWeapon(FeverWeaponIdx, true, true);
+    }
+    if (wonLevel && IsPlayer()) {
+        Fire(VictoryAnim);
+    }
+    SetWorldXToZero(targetPoint);
+    SetWorldXToZero(curvePoint);
+    if (!wonLevel) {
+        SetDotsShown(true);
+    }
+}
+
+void ThrowController::WeaponStuck() {
+    returnTime = 1.0f;
+    if (WeaponScript* flight = weaponScript.Get()) {
+        flight->activated = false;
+    }
+}
+
+void ThrowController::IncreaseAIScore(int add) {
+    hitScoreAI += add;
+    ShowHitScore();
+}
+
+// Counts the opponent's display over to hitScoreAI.
+void ThrowController::ShowHitScore() {
+    WorldText* display = uiHitCnter.Get();
+    if (display == nullptr) {
+        return;
+    }
+    const Ref<WorldText> target = display;
+    const auto shown = [target]() -> std::string_view {
+        const WorldText* live = target.Get();
+        return live != nullptr ? std::string_view(live->text) : std::string_view();
+    };
+    const auto show = [target](std::string_view frame) {
+        if (WorldText* live = target.Get()) {
+            live->text.assign(frame);
+        }
+    };
+    TweenSystem::Of(GetWorld())
+        .Text(*display, shown, show, std::to_string(hitScoreAI), HitScoreSeconds, ScrambleMode::Custom,
+              HitScoreScramble);
+}
+
+// NOTE: the full gauge keeps showing full until the launch that spends the fever redraws it
+// with the counter, which is 0 by then.
+void ThrowController::OnFeverUpdate() {
+    RadialProgressBar* gauge = m_RadialPrg.Get();
+    if (gauge == nullptr) {
+        return;
+    }
+    ++feverProgress;
+    gauge->UpdateBar(static_cast<float>(feverProgress), static_cast<float>(minFever),
+                     static_cast<float>(maxFever));
+    if (feverProgress >= maxFever) {
+        TweenSystem::Of(GetWorld())
+            .ShakeScale(gauge->GetTransform(), FeverShakeSeconds, FeverShakeStrength, FeverShakeVibrato,
+                        FeverShakeRandomness, true);
+        feverProgress = 0;
+        feverWeaponIsready = true;
+    }
+}
+
+void ThrowController::OnSectionCompleted() {
+    SetDotsShown(false);
+    Fire(VictoryAnim);
+    notReady = true;
+    wonLevel = true;
+    DestroyEarlierWeapons();
+}
+
+void ThrowController::OnGameOver() {
+    notReady = true;
+    if (IsPlayer()) {
+        Fire(LoseAnim);
+    }
+    DestroyEarlierWeapons();
+}
+
+// Every weapon left in the world; the one referenced (usually in the hand) stays.
+void ThrowController::DestroyEarlierWeapons() {
+    for (const Ref<Entity>& earlier : allWeapons) {
+        if (Entity* left = earlier.Get()) {
+            GetWorld().Destroy(*left);
+        }
+    }
+}
+
+} // namespace sky::throwing

@@ -1,0 +1,70 @@
+// WeaponTrigger: the hit detection of a throwable weapon. Each trigger contact is judged by the
+// tag of what the weapon touched: enemies and bombs score and count towards the fever gauge,
+// ragdoll parts knock their enemy over, shields, obstacles and the castle make the thrower pull.
+// Sits on the weapon's root beside WeaponScript; sticking is WeaponScript's.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace sky::platform {
+class Collider;
+class FeedbackSet;
+} // namespace sky::platform
+
+namespace sky::throwing {
+
+class ThrowController;
+
+class WeaponTrigger : public platform::Component {
+public:
+    /* SETTINGS (on the weapon template) */
+    // Counted hits above which the weapon raises "FEVERUPDATE". Usually 5.
+    int FeverUpdHitNum = 5;
+    // Hit effect, played where the touched collider's bounds come closest; optional.
+    platform::Ref<platform::FeedbackSet> HitShieldFeedBack;
+
+    /* STATE */
+    // The thrower in whose hand the weapon was created (the root of its hierarchy at start).
+    platform::Ref<ThrowController> throwCtrl;
+    // Touched a shield; armed explosives then let the weapon pass.
+    bool hasHittedShield = false;
+    // Counted hits since the weapon last raised "FEVERUPDATE".
+    int numOfHits = 0;
+
+    /* OPERATIONS */
+    void ResetModel();
+    void InitializeFeedbacks();
+
+    /* LIFECYCLE AND CONTACTS */
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
+
+    static void Describe(platform::TypeInfo<WeaponTrigger>& t);
+
+private:
+    // A collider the weapon touches, and with how many of its own colliders.
+    struct Touch {
+        platform::Ref<platform::Collider> collider;
+        int ownColliders = 0;
+    };
+
+    // Whether `other` is newly touched: the weapon's solid and trigger colliders each report
+    // the same volume, and a hit is one hit however many of them reach it.
+    bool BeginTouch(platform::Collider& other);
+    void Judge(platform::Collider& other);
+    void Score(int aiPoints);
+    void CountHit();
+    void PlayHitEffect(const platform::Collider& other);
+    void PullUnlessFeverReady(bool hideModel);
+    void HitRagdoll(platform::Collider& part);
+
+    std::vector<Touch> touching_;
+};
+
+} // namespace sky::throwing
