@@ -1,0 +1,268 @@
+// The thrower's answers to the course of a level: the won and lost ends (victory or lose, earlier
+// weapons destroyed, the one in the hand kept), the reset at each level start, the camera reset,
+// and the travel from section to section: teleports and runs on the thrower's own lane, jump pads,
+// the finish past the last section, the follow camera and the section progress bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ThrowingRange.h"
+#include "flow/LevelSectionSpawner.h"
+#include "platform/anim/Animator.h"
+#include "platform/kit/ProgressBar.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/WorldText.h"
+#include "ui/GUIManager.h"
+
+namespace sky::throwing {
+namespace {
+
+using platform::Entity;
+
+class ThrowerEventsTest : public ThrowingRange {
+protected:
+    ThrowerEventsTest() {
+        Entity& hud = world.CreateEntity("HUD");
+        hud.SetActive(false);
+        Entity& barEntity = hud.CreateChild("SectionBar");
+        bar = &barEntity.AddComponent<platform::ProgressBar>();
+        bar->PlayerID = "Player1";
+        hud.AddComponent<ui::GUIManager>().HealthBars = {bar};
+        hud.SetActive(true);
+
+        Entity& spawnerEntity = world.CreateEntity("Spawner");
+        spawner = &spawnerEntity.AddComponent<flow::LevelSectionSpawner>();
+        for (const char* name : {"FollowCam", "SteadyCam", "CastleCam"}) {
+            Entity& camera = world.CreateEntity(name);
+            camera.GetTransform().SetPosition({0.0f, 6.0f, -10.0f});
+            camera.SetActive(std::string(name) != "CastleCam");
+            cameras.push_back(&camera);
+        }
+    }
+
+    // Sections every 16 on z, each standing mark 1.5 up and off to the side (its x is ignored).
+    void BuildSections(int count) {
+        spawner->CurrentLevelData.sectionEnviroments.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            Entity& section = world.CreateEntity("Section" + std::to_string(i));
+            section.GetTransform().SetPosition({0.0f, 0.0f, 16.0f * static_cast<float>(i)});
+            section.CreateChild("Stand").GetTransform().SetLocalPosition({7.0f, 1.5f, 0.0f});
+            spawner->listSections.emplace_back(section);
+        }
+    }
+
+    ThrowController& AddTraveller(const std::string& name, float lane, MovingTypePl moving) {
+        return AddThrower(name, {lane, 0.0f, 0.0f}, name != "Player", [this, moving](Entity& thrower) {
+            auto& controller = *thrower.GetComponent<ThrowController>();
+            controller.movingType = moving;
+            controller.vistaFollowCam1 = cameras[0];
+            controller.vistaStadyCam = cameras[1];
+            controller.vistaCamBurg = cameras[2];
+        });
+    }
+
+    platform::ProgressBar* bar = nullptr;
+    flow::LevelSectionSpawner* spawner = nullptr;
+    std::vector<Entity*> cameras;
+};
+
+TEST_F(ThrowerEventsTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeaponsButNotTheHeldOne) {
+    ThrowController& player = AddPlayer();
+    ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
+    StepFrames(1);
+    Unlock();
+    HoldAndRelease(20);
+    Entity* launched = StepUntilLaunch(player);
+    ASSERT_NE(launched, nullptr);
+    StepSeconds(0.5);
+    ASSERT_EQ(player.allWeapons.size(), 1u);
+    Entity& held = player.weapon.Get()->GetEntity();
+
+    RaiseEvent("SectionCompleted");
+    for (ThrowController* thrower : {&player, &opponent}) {
+        EXPECT_TRUE(thrower->animator.Get()->GetBool(thrower->VictoryAnim));
+        EXPECT_TRUE(thrower->notReady);
+        EXPECT_TRUE(thrower->wonLevel);
+        EXPECT_FALSE(thrower->dotsParent.Get()->GetEntity().IsActiveSelf());
+    }
+    StepFrames(1);
+    EXPECT_EQ(player.allWeapons[0].Get(), nullptr) << "the launched weapon is gone";
+    ASSERT_EQ(player.weapon.Get(), &held.GetTransform());
+    EXPECT_TRUE(InHand(player, held));
+    EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Victory");
+
+    // A catch after the win cheers again and keeps the aim hidden.
+    player.WeaponStartPull(false);
+    ASSERT_TRUE(StepUntilHeld(player));
+    EXPECT_FALSE(player.dotsParent.Get()->GetEntity().IsActiveSelf());
+}
+
+TEST_F(ThrowerEventsTest, ALostLevelMakesOnlyThePlayerLoseAndClearsEveryonesEarlierWeapons) {
+    ThrowController& player = AddPlayer();
+    ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
+    StepFrames(1);
+    Unlock();
+    HoldAndRelease(20);
+    Entity* launched = StepUntilLaunch(player);
+    ASSERT_NE(launched, nullptr);
+    StepSeconds(0.5);
+    RaiseEvent("GameOver");
+    EXPECT_TRUE(player.animator.Get()->GetBool(player.LoseAnim));
+    EXPECT_FALSE(opponent.animator.Get()->GetBool(opponent.LoseAnim));
+    EXPECT_TRUE(player.notReady && opponent.notReady);
+    StepFrames(1);
+    EXPECT_EQ(player.allWeapons[0].Get(), nullptr);
+    EXPECT_NE(player.weapon.Get(), nullptr);
+}
+
+TEST_F(ThrowerEventsTest, ALevelStartPutsEveryoneBackAndZeroesTheBarAndTheOpponentsCounters) {
+    BuildSections(4);
+    ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Teleport);
+    ThrowController& opponent = AddTraveller("Opponent", -4.0f, MovingTypePl::Teleport);
+    StepFrames(1);
+    Unlock();
+    RaiseEvent("SECTIONDONE", "Player");
+    RaiseEvent("SECTIONDONE", "Opponent");
+    opponent.IncreaseAIScore(3);
+    player.dotsParent.Get()->GetEntity().SetActive(false);
+    StepSeconds(1.0);
+
+    RaiseEvent("SectionStart", "RESTART");
+    EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(opponent.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(player.startSection, 0);
+    EXPECT_TRUE(player.dotsParent.Get()->GetEntity().IsActiveSelf());
+    EXPECT_EQ(opponent.hitScoreAI, 0);
+    EXPECT_FLOAT_EQ(bar->GetCurrent(), 0.0f);
+    EXPECT_FLOAT_EQ(bar->GetMaximum(), 4.0f);
+    StepSeconds(0.5);
+    EXPECT_EQ(opponent.uiHitCnter.Get()->text, "0");
+}
+
+TEST_F(ThrowerEventsTest, ACameraResetSwitchesTheCamerasOffAndPutsThemBack) {
+    ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Teleport);
+    StepFrames(1);
+    cameras[2]->SetActive(true);
+    cameras[0]->GetTransform().SetPosition({3.0f, 3.0f, 30.0f});
+    cameras[1]->GetTransform().SetPosition({1.0f, 1.0f, 40.0f});
+    events.Clear();
+    RaiseEvent("RESETCAM");
+    EXPECT_FALSE(cameras[0]->IsActiveSelf());
+    EXPECT_FALSE(cameras[2]->IsActiveSelf());
+    for (Entity* camera : {cameras[0], cameras[1]}) {
+        EXPECT_EQ(camera->GetTransform().GetPosition(), player.camfollowStartPos);
+    }
+    EXPECT_EQ(player.camfollowStartPos, glm::vec3(0.0f, 6.0f, -10.0f));
+    EXPECT_EQ(events.Sequence(), (std::vector<std::string>{"RESETCAM", "Camera:StopFollowing"}));
+}
+
+TEST_F(ThrowerEventsTest, ATeleportingPlayerMovesToTheNextStandOnItsLaneWithTheFollowCameraForASecond) {
+    BuildSections(4);
+    ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Teleport);
+    ThrowController& opponent = AddTraveller("Opponent", -4.0f, MovingTypePl::Teleport);
+    StepFrames(1);
+    Unlock();
+    cameras[0]->SetActive(false);
+    events.Clear();
+
+    RaiseEvent("SECTIONDONE", "Player");
+    EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f, 1.5f, 16.0f));
+    EXPECT_EQ(opponent.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(cameras[0]->IsActiveSelf());
+    EXPECT_EQ(events.Sequence(), (std::vector<std::string>{"SECTIONDONE:Player", "Camera:SetTargetCharacter",
+                                                           "Camera:StartFollowing", "CHECKPOS"}));
+    EXPECT_FLOAT_EQ(bar->GetCurrent(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->GetMaximum(), 4.0f);
+
+    cameras[0]->GetTransform().SetPosition({0.0f, 6.0f, 6.0f});
+    StepFrames(59);
+    EXPECT_TRUE(cameras[0]->IsActiveSelf());
+    StepFrames(1);
+    EXPECT_FALSE(cameras[0]->IsActiveSelf());
+    EXPECT_EQ(cameras[1]->GetTransform().GetPosition(), glm::vec3(0.0f, 6.0f, 6.0f));
+
+    // An opponent advances too, but leaves the cameras and the bar alone.
+    events.Clear();
+    RaiseEvent("SECTIONDONE", "Opponent");
+    EXPECT_EQ(opponent.GetTransform().GetPosition(), glm::vec3(-4.0f, 1.5f, 16.0f));
+    EXPECT_EQ(events.Sequence(), (std::vector<std::string>{"SECTIONDONE:Opponent", "CHECKPOS"}));
+    EXPECT_FLOAT_EQ(bar->GetCurrent(), 1.0f);
+}
+
+TEST_F(ThrowerEventsTest, ARunTakesTwoSecondsAlongItsCurveAndEndsAtTheStartHeight) {
+    BuildSections(4);
+    ThrowController& runner = AddTraveller("Opponent", -4.0f, MovingTypePl::Run);
+    // Left locked: an opponent's throws would restart the run (the weapon cycle shares its progress).
+    StepFrames(1);
+    RaiseEvent("SECTIONDONE", "Opponent");
+    EXPECT_TRUE(runner.runNow);
+    EXPECT_EQ(runner.nextPos, glm::vec3(-4.0f, 1.5f, 16.0f));
+    EXPECT_EQ(runner.newCurvePoint, glm::vec3(-4.0f, 1.5f, 12.0f));
+    StepFrames(60);
+    const glm::vec3 halfway = runner.GetTransform().GetPosition();
+    EXPECT_NEAR(halfway.z,
+                ThrowController::GetQuadraticCurvePoint(0.5f - 1.0f / 120.0f, {-4, 0, 0}, {-4, 1.5f, 12},
+                                                        {-4, 1.5f, 16})
+                    .z,
+                1e-3f);
+    ASSERT_TRUE(StepUntil([&] { return !runner.runNow; }, 62));
+    EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 16.0f))
+        << "back at the start height";
+    EXPECT_EQ(log.CountExactly("END REACHED: Opponent"), 1);
+}
+
+TEST_F(ThrowerEventsTest, AJumpPadDuringARunTurnsTheRestIntoAHalfSecondArc) {
+    BuildSections(2);
+    ThrowController& runner = AddTraveller("Opponent", -4.0f, MovingTypePl::Run);
+    Entity& pad = AddVolume("Jump", {-4.0f, 0.5f, 5.0f}, {2.0f, 2.0f, 1.0f});
+    StepFrames(1);
+    RaiseEvent("SECTIONDONE", "Opponent");
+    ASSERT_TRUE(StepUntil([&] { return runner.speedMove == 2.0f; }, 120)) << "the pad was never crossed";
+    EXPECT_EQ(log.CountExactly("JUMP!!Opponent"), 1);
+    EXPECT_EQ(runner.newStartPos, glm::vec3(-4.0f, 0.0f, pad.GetTransform().GetPosition().z));
+    EXPECT_FLOAT_EQ(runner.newCurvePoint.y, 7.0f);
+    EXPECT_TRUE(StepUntil([&] { return !runner.runNow; }, 31));
+    EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 16.0f));
+}
+
+TEST_F(ThrowerEventsTest, PastTheLastSectionTheThrowerRunsOnAndAnnouncesItsFinishASecondLater) {
+    BuildSections(2);
+    ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Teleport);
+    StepFrames(1);
+    Unlock();
+    RaiseEvent("SECTIONDONE", "Player");
+    events.Clear();
+    RaiseEvent("SECTIONDONE", "Player");
+    EXPECT_TRUE(player.notReady);
+    EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f, 1.5f, 41.0f));
+    EXPECT_FLOAT_EQ(bar->GetCurrent(), 2.0f);
+    RaiseEvent("SECTIONDONE", "Player");
+    EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f, 1.5f, 41.0f)) << "finished once";
+
+    StepFrames(59);
+    EXPECT_EQ(events.Count("LASTHOLE"), 0);
+    StepFrames(1);
+    EXPECT_EQ(events.Count("LASTHOLE", "Player"), 1);
+    EXPECT_TRUE(cameras[2]->IsActiveSelf());
+    EXPECT_EQ(cameras[2]->GetTransform().GetPosition(), glm::vec3(10.0f, 12.0f, 36.0f));
+    EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Victory");
+}
+
+TEST_F(ThrowerEventsTest, AThrowDuringARunRestartsTheRunsCurve) {
+    BuildSections(2);
+    ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Run);
+    StepFrames(1);
+    Unlock();
+    RaiseEvent("SECTIONDONE", "Player");
+    StepFrames(30);
+    EXPECT_GT(player.returnTime, 0.2f);
+    player.WeaponStartPull(false);
+    EXPECT_EQ(player.returnTime, 0.0f);
+    StepFrames(1);
+    EXPECT_NEAR(player.GetTransform().GetPosition().z, 0.0f, 1e-4f) << "back at the curve's start";
+}
+
+} // namespace
+} // namespace sky::throwing

@@ -1,0 +1,328 @@
+// What a flying weapon's trigger contacts do, by the tag of what it touches: scoring and the
+// fever count for enemies and bombs, pulls for shields, obstacles and the castle (hidden or
+// shown, frozen in flight or in the hand), nothing for the rest; the fever weapon cycle.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ThrowingRange.h"
+#include "platform/anim/Animator.h"
+#include "platform/kit/RadialProgressBar.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/WorldText.h"
+#include "targets/RagdollScript.h"
+#include "throwing/WeaponTrigger.h"
+
+namespace sky::throwing {
+namespace {
+
+using platform::Entity;
+using platform::RigidBody;
+
+// Volumes big enough that a full-power throw along the lane crosses them, thin along z.
+constexpr glm::vec3 Wall{3.0f, 20.0f, 0.3f};
+// A full hold: the knife's power climbs from 10 to its cap of 50 in 40 frames.
+constexpr int FullHold = 45;
+
+class WeaponHitTest : public ThrowingRange {
+protected:
+    Entity* ThrowFull(ThrowController& thrower) {
+        HoldAndRelease(FullHold);
+        return StepUntilLaunch(thrower);
+    }
+
+    // Whether the thrower starts a pull within `frames`.
+    bool StepUntilPull(ThrowController& thrower, int frames = 90) {
+        return StepUntil([&] { return thrower.pulling; }, frames);
+    }
+};
+
+TEST_F(WeaponHitTest, ThePlayersWeaponThroughSixEnemiesScoresSixTimesAndFillsTheFeverOnce) {
+    ThrowController& player = AddPlayer();
+    for (int i = 0; i < 6; ++i) {
+        AddVolume("Enemy", {0.45f, 0.0f, 3.0f + static_cast<float>(i)}, Wall);
+    }
+    StepFrames(1);
+    Unlock();
+    Entity* launched = ThrowFull(player);
+    ASSERT_NE(launched, nullptr);
+    StepSeconds(1.0);
+    EXPECT_EQ(events.Count("PointUser"), 6) << "one hit per enemy, though both colliders touch each";
+    EXPECT_EQ(events.Count("FEVERUPDATE"), 1);
+    std::size_t feverAt = 0;
+    int pointsBefore = 0;
+    const auto& raised = events.GameEvents();
+    for (std::size_t i = 0; i < raised.size(); ++i) {
+        if (raised[i].EventName == "FEVERUPDATE") {
+            feverAt = i;
+            break;
+        }
+        pointsBefore += raised[i].EventName == "PointUser" ? 1 : 0;
+    }
+    EXPECT_EQ(pointsBefore, 6) << "the sixth counted hit raises it";
+    EXPECT_EQ(launched->GetComponent<WeaponTrigger>()->numOfHits, 0);
+    EXPECT_GT(feverAt, 0u);
+    EXPECT_FALSE(player.pulling);
+}
+
+TEST_F(WeaponHitTest, AnOpponentsWeaponAddsOneForAnEnemyAndThreeForABombAndRaisesNothing) {
+    for (platform::Ref<Entity>* weapon : {&knifeTemplate, &feverKnifeTemplate}) {
+        auto* flight = weapon->Get()->GetComponent<WeaponScript>();
+        flight->minVelocity = 50.0f;
+        flight->maxVelocity = 50.0f;
+    }
+    ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
+    AddVolume("Enemy", {-3.55f, 0.0f, 4.0f}, Wall);
+    AddVolume("Bomb", {-3.55f, 0.0f, 7.0f}, Wall);
+    StepFrames(1);
+    Unlock();
+    ASSERT_NE(StepUntilLaunch(opponent, 5 * 60), nullptr);
+    StepSeconds(1.0);
+    EXPECT_EQ(opponent.hitScoreAI, 4);
+    EXPECT_EQ(events.Count("PointUser"), 0);
+    EXPECT_EQ(events.Count("FEVERUPDATE"), 0);
+    EXPECT_EQ(opponent.uiHitCnter.Get()->text, "4") << "the counter has counted up";
+}
+
+TEST_F(WeaponHitTest, IncreaseAIScoreCountsTheDisplayUpOverHalfASecond) {
+    ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
+    StepFrames(1);
+    opponent.IncreaseAIScore(4);
+    StepSeconds(0.5);
+    ASSERT_EQ(opponent.uiHitCnter.Get()->text, "4");
+    opponent.IncreaseAIScore(3);
+    StepFrames(29);
+    EXPECT_NE(opponent.uiHitCnter.Get()->text, "7");
+    StepFrames(1);
+    EXPECT_EQ(opponent.uiHitCnter.Get()->text, "7");
+}
+
+TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {
+    struct Case {
+        const char* tag;
+        bool pulls;
+        bool hidden;
+        bool castleCam;
+    };
+    const Case cases[] = {
+        {"Shield", true, true, false},       {"Obstacle", true, false, false},
+        {"INCASTLE", true, true, false},     {"Ground", false, false, false},
+        {"LevelBounds", false, false, true}, {"Player", false, false, false},
+        {"Untagged", false, false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.tag);
+        events.Clear();
+        ThrowController& player = AddPlayer();
+        Entity& volume = AddVolume(row.tag, {0.45f, 0.0f, 6.0f}, Wall);
+        StepFrames(1);
+        Unlock();
+        Entity* launched = ThrowFull(player);
+        ASSERT_NE(launched, nullptr);
+        EXPECT_EQ(StepUntilPull(player), row.pulls);
+        if (row.pulls) {
+            // Past the re-arm: the weapon frozen is the new one in the hand.
+            Entity& held = player.weapon.Get()->GetEntity();
+            EXPECT_NE(&held, launched);
+            EXPECT_EQ(ModelShown(held), !row.hidden);
+            EXPECT_TRUE(held.GetComponent<RigidBody>()->IsKinematic());
+            EXPECT_FALSE(held.GetComponent<RigidBody>()->GetDetectCollisions());
+            EXPECT_TRUE(player.animator.Get()->GetBool(player.PullAnim));
+            EXPECT_TRUE(StepUntilHeld(player)) << "the pull clip ends in a catch";
+            EXPECT_FALSE(player.animator.Get()->GetBool(player.PullAnim));
+            EXPECT_EQ(&player.weapon.Get()->GetEntity(), &held);
+            EXPECT_TRUE(ModelShown(held));
+        }
+        EXPECT_EQ(launched->GetComponent<WeaponTrigger>()->hasHittedShield, std::string(row.tag) == "Shield");
+        EXPECT_EQ(events.Count("CASTLECAM"), row.castleCam ? 1 : 0);
+        world.Destroy(player.GetEntity());
+        world.Destroy(*launched);
+        world.Destroy(volume);
+        StepFrames(1);
+    }
+}
+
+TEST_F(WeaponHitTest, APullWithinTheRearmFreezesTheLaunchedWeaponInTheAirAndTheCatchShowsTheNewOne) {
+    ThrowController& player = AddPlayer();
+    AddVolume("Shield", {0.45f, 0.0f, 2.0f}, Wall);
+    StepFrames(1);
+    Unlock();
+    Entity* launched = ThrowFull(player);
+    ASSERT_NE(launched, nullptr);
+    const std::int64_t launchFrame = Frame();
+    ASSERT_TRUE(StepUntilPull(player, 11));
+    EXPECT_LT(Frame() - launchFrame, 12);
+    EXPECT_EQ(&player.weapon.Get()->GetEntity(), launched) << "the launched one is still referenced";
+    EXPECT_FALSE(ModelShown(*launched));
+    const glm::vec3 frozenAt = launched->GetTransform().GetPosition();
+    EXPECT_GT(frozenAt.y, 1.0f) << "in the air";
+
+    ASSERT_TRUE(StepUntilHeld(player));
+    Entity& held = player.weapon.Get()->GetEntity();
+    EXPECT_NE(&held, launched);
+    EXPECT_TRUE(ModelShown(held));
+    EXPECT_EQ(launched->GetTransform().GetPosition(), frozenAt);
+    EXPECT_FALSE(ModelShown(*launched)) << "it hangs there hidden";
+    StepSeconds(1.0);
+    EXPECT_EQ(launched->GetTransform().GetPosition(), frozenAt);
+}
+
+// The game's enemy standing in the player's lane, where a 10-frame hold (power 20) comes down
+// through its trunk.
+class RagdollHitTest : public WeaponHitTest {
+protected:
+    static constexpr int TrunkHold = 10;
+
+    Entity& AddEnemy() {
+        Entity& section = world.CreateEntity("Section");
+        section.GetTransform().SetPosition({0.45f, 0.0f, 5.0f});
+        return world.Instantiate(*library.LoadTemplate("templates/Enemy.json").root.Get(),
+                                 &section.GetTransform());
+    }
+};
+
+TEST_F(RagdollHitTest, ARagdollPartStruckKnocksItsEnemyOverAndStartsAHiddenPull) {
+    ThrowController& player = AddPlayer();
+    Entity& enemy = AddEnemy();
+    auto& ragdoll = *enemy.GetComponent<targets::RagdollScript>();
+    StepFrames(1);
+    Unlock();
+    HoldAndRelease(TrunkHold);
+    Entity* launched = StepUntilLaunch(player);
+    ASSERT_NE(launched, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return ragdoll.GotAimed; }, 90)) << "the knife missed the enemy";
+    EXPECT_EQ(ragdoll.shooter.Get(), &launched->GetTransform());
+    EXPECT_EQ(enemy.GetTransform().GetParent(), nullptr) << "off its section";
+    EXPECT_FALSE(ragdoll.anim.Get()->IsEnabled());
+    EXPECT_TRUE(player.pulling);
+    EXPECT_EQ(events.Count("PointUser"), 0) << "body parts knock over, they do not score";
+    StepSeconds(3.0);
+    EXPECT_EQ(world.Find("Enemy(Clone)"), nullptr);
+}
+
+TEST_F(RagdollHitTest, WhileTheFeverIsReadyARagdollHitPushesButStartsNoPull) {
+    ThrowController& player = AddPlayer();
+    Entity& enemy = AddEnemy();
+    auto& ragdoll = *enemy.GetComponent<targets::RagdollScript>();
+    StepFrames(1);
+    Unlock();
+    player.feverWeaponIsready = true;
+    HoldAndRelease(TrunkHold);
+    ASSERT_NE(StepUntilLaunch(player), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return ragdoll.GotAimed; }, 90));
+    StepFrames(5);
+    EXPECT_FALSE(player.pulling);
+}
+
+TEST_F(RagdollHitTest, APartWithNoEnemyAboveItSaysSoAndStartsNoPull) {
+    ThrowController& player = AddPlayer();
+    AddVolume("RagDoll", {0.45f, 0.0f, 6.0f}, Wall);
+    StepFrames(1);
+    Unlock();
+    ASSERT_NE(ThrowFull(player), nullptr);
+    StepSeconds(1.0);
+    EXPECT_EQ(log.CountExactly("NO RAGDOLL"), 1);
+    EXPECT_FALSE(player.pulling);
+}
+
+class FeverTest : public WeaponHitTest {
+protected:
+    FeverTest() {
+        Entity& gaugeEntity = world.CreateEntity("FeverGauge");
+        gaugeEntity.SetActive(false);
+        gaugeEntity.AddComponent<platform::Image>();
+        gauge = &gaugeEntity.AddComponent<platform::RadialProgressBar>();
+        gaugeEntity.SetActive(true);
+    }
+
+    ThrowController& AddFeverPlayer() {
+        return AddPlayer(
+            [this](Entity& thrower) { thrower.GetComponent<ThrowController>()->m_RadialPrg = gauge; });
+    }
+
+    // A pull that always ends in a catch, then the catch.
+    void PullAndCatch(ThrowController& player) {
+        player.WeaponStartPull(false);
+        ASSERT_TRUE(StepUntilHeld(player));
+    }
+
+    [[nodiscard]] static bool IsFeverKnife(const ThrowController& player) {
+        return player.weapon.Get()->GetEntity().GetName() == "FeverKnife(Clone)";
+    }
+
+    platform::RadialProgressBar* gauge = nullptr;
+};
+
+TEST_F(FeverTest, FiveUpdatesArmTheFeverWhichTheNextCatchSetsUpAndItsLaunchSpends) {
+    ThrowController& player = AddFeverPlayer();
+    AddVolume("Shield", {0.45f, 0.0f, 8.0f}, Wall);
+    StepFrames(1);
+    Unlock();
+    for (int i = 1; i <= 4; ++i) {
+        RaiseEvent("FEVERUPDATE");
+        EXPECT_EQ(player.feverProgress, i);
+        EXPECT_FLOAT_EQ(gauge->GetFill(), static_cast<float>(i) / 5.0f);
+    }
+    EXPECT_FALSE(player.feverWeaponIsready);
+    RaiseEvent("FEVERUPDATE");
+    EXPECT_TRUE(player.feverWeaponIsready);
+    EXPECT_EQ(player.feverProgress, 0);
+    EXPECT_FLOAT_EQ(gauge->GetFill(), 1.0f) << "it shows full until the fever is spent";
+
+    PullAndCatch(player);
+    EXPECT_TRUE(IsFeverKnife(player));
+    EXPECT_TRUE(player.animator.Get()->GetBool(player.FeverAnim) ||
+                player.animator.Get()->GetCurrentStateName() == "Fever");
+
+    // The fever knife goes through the shield: no pull while the fever is ready.
+    StepUntil([&] { return player.animator.Get()->GetCurrentStateName() == "Idle"; }, 60);
+    Entity* fever = ThrowFull(player);
+    ASSERT_NE(fever, nullptr);
+    EXPECT_EQ(fever->GetName(), "FeverKnife(Clone)");
+    EXPECT_TRUE(player.feverWeaponUsed);
+    EXPECT_FLOAT_EQ(gauge->GetFill(), 0.0f);
+    StepSeconds(1.0);
+    EXPECT_TRUE(fever->GetComponent<WeaponTrigger>()->hasHittedShield);
+    EXPECT_FALSE(player.pulling);
+
+    PullAndCatch(player);
+    EXPECT_FALSE(player.feverWeaponIsready);
+    EXPECT_FALSE(player.feverWeaponUsed);
+    EXPECT_EQ(player.weapon.Get()->GetEntity().GetName(), "Knife(Clone)");
+}
+
+TEST_F(FeverTest, ALaunchBeforeAnyCatchSpendsTheFeverWithTheNormalWeapon) {
+    ThrowController& player = AddFeverPlayer();
+    StepFrames(1);
+    Unlock();
+    for (int i = 0; i < 5; ++i) {
+        RaiseEvent("FEVERUPDATE");
+    }
+    Entity* launched = ThrowFull(player);
+    ASSERT_NE(launched, nullptr);
+    EXPECT_EQ(launched->GetName(), "Knife(Clone)");
+    EXPECT_TRUE(player.feverWeaponUsed);
+    StepSeconds(0.5);
+    PullAndCatch(player);
+    EXPECT_FALSE(player.feverWeaponIsready);
+    EXPECT_EQ(player.weapon.Get()->GetEntity().GetName(), "Knife(Clone)");
+}
+
+TEST_F(FeverTest, OpponentsAndAPlayerWithoutAGaugeNeverArmTheFever) {
+    ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true, [this](Entity& thrower) {
+        thrower.GetComponent<ThrowController>()->m_RadialPrg = gauge;
+    });
+    ThrowController& player = AddThrower("Player", {4.0f, 0.0f, 0.0f}, false);
+    StepFrames(1);
+    for (int i = 0; i < 6; ++i) {
+        RaiseEvent("FEVERUPDATE");
+    }
+    EXPECT_EQ(opponent.feverProgress, 0);
+    EXPECT_FALSE(opponent.feverWeaponIsready);
+    EXPECT_EQ(player.feverProgress, 0);
+    EXPECT_FALSE(player.feverWeaponIsready);
+}
+
+} // namespace
+} // namespace sky::throwing
