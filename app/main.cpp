@@ -31,7 +31,7 @@ void PrintHelp() {
         "       skythrow --headless\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
-        "content/scenes/game.json, or the showcase scene (content/scenes/Showcase.json) while the\n"
+        "content/scenes/game.json, or the throwing range (content/scenes/Range.json) while the\n"
         "game's own scene does not exist yet.\n"
         "\n"
         "  --help              show this text\n"
@@ -112,11 +112,11 @@ bool Validate(const std::vector<fs::path>& files, const fs::path& contentRoot) {
     return allValid;
 }
 
-// The game's own scene once it exists, else the showcase, in this source tree's content.
+// The game's own scene once it exists, else the throwing range, in this source tree's content.
 fs::path DefaultScene(const fs::path& contentRoot) {
     const fs::path content = contentRoot.empty() ? fs::path(SKY_DEFAULT_CONTENT_DIR) : contentRoot;
     const fs::path game = content / "scenes" / "game.json";
-    return fs::exists(game) ? game : content / "scenes" / "Showcase.json";
+    return fs::exists(game) ? game : content / "scenes" / "Range.json";
 }
 
 bool ParseNumber(std::string_view text, long long& value) {

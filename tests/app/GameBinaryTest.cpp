@@ -1,6 +1,7 @@
 // The skythrow executable as a player or a CI script meets it: a screenshot of the default
 // scene written with no display, the one-line answer when no display can be opened, the
-// options --help lists, and the runner that is still to come.
+// options --help lists, the runner that is still to come, and every scene and template the game
+// ships loading cleanly.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -98,6 +99,25 @@ TEST(GameBinary, HelpListsEveryOptionAndTheHeadlessRunnerIsNotBuiltYet) {
     const Outcome wrong = RunGame("", "--frames none");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--frames"), std::string::npos) << wrong.err;
+}
+
+TEST(GameBinary, EverySceneAndTemplateUnderContentValidates) {
+    // Assets are checked where a scene or template uses them.
+    std::string files;
+    int count = 0;
+    for (const char* folder : {"scenes", "templates"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SKY_CONTENT_DIR) / folder)) {
+            if (entry.path().extension() == ".json") {
+                files.append(" ").append(entry.path().string());
+                ++count;
+            }
+        }
+    }
+    ASSERT_GE(count, 8);
+    const Outcome outcome = RunGame("", std::string("--validate").append(files));
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(static_cast<int>(std::count(outcome.out.begin(), outcome.out.end(), '\n')), count)
+        << outcome.out;
 }
 
 } // namespace
