@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/kit/RadialProgressBar.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/WorldText.h"
 #include "targets/RagdollScript.h"
@@ -104,12 +105,14 @@ TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {
         bool pulls;
         bool hidden;
         bool castleCam;
+        // The hit spark plays where the knife met the volume.
+        bool spark;
     };
     const Case cases[] = {
-        {"Shield", true, true, false},       {"Obstacle", true, false, false},
-        {"INCASTLE", true, true, false},     {"Ground", false, false, false},
-        {"LevelBounds", false, false, true}, {"Player", false, false, false},
-        {"Untagged", false, false, false},
+        {"Shield", true, true, false, true},        {"Obstacle", true, false, false, true},
+        {"INCASTLE", true, true, false, false},     {"Ground", false, false, false, true},
+        {"LevelBounds", false, false, true, false}, {"Player", false, false, false, false},
+        {"Untagged", false, false, false, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.tag);
@@ -120,6 +123,12 @@ TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {
         Unlock();
         Entity* launched = ThrowFull(player);
         ASSERT_NE(launched, nullptr);
+        // Just past the volume, long before the knife comes down.
+        ASSERT_TRUE(StepUntil([&] { return launched->GetTransform().GetPosition().z > 7.0f; }, 60));
+        const auto& spark =
+            *launched->GetTransform().Find("HitSpark")->GetEntity().GetComponent<platform::ParticleSystem>();
+        EXPECT_EQ(spark.GetPlayCount(), row.spark ? 1 : 0);
+        EXPECT_EQ(player.pulling, row.pulls);
         EXPECT_EQ(StepUntilPull(player), row.pulls);
         if (row.pulls) {
             // Past the re-arm: the weapon frozen is the new one in the hand.
@@ -135,6 +144,7 @@ TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {
             EXPECT_TRUE(ModelShown(held));
         }
         EXPECT_EQ(launched->GetComponent<WeaponTrigger>()->hasHittedShield, std::string(row.tag) == "Shield");
+
         EXPECT_EQ(events.Count("CASTLECAM"), row.castleCam ? 1 : 0);
         world.Destroy(player.GetEntity());
         world.Destroy(*launched);
