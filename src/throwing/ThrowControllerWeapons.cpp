@@ -11,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/WorldText.h"
+#include "platform/ui/WorldTextTween.h"
 #include "throwing/ThrowController.h"
 #include "throwing/WeaponScript.h"
 
@@ -209,23 +210,10 @@ void ThrowController::IncreaseAIScore(int add) {
 
 // Counts the opponent's display over to hitScoreAI.
 void ThrowController::ShowHitScore() {
-    WorldText* display = uiHitCnter.Get();
-    if (display == nullptr) {
-        return;
+    if (WorldText* display = uiHitCnter.Get()) {
+        TweenWorldText(*display, std::to_string(hitScoreAI), HitScoreSeconds, ScrambleMode::Custom,
+                       HitScoreScramble);
     }
-    const Ref<WorldText> target = display;
-    const auto shown = [target]() -> std::string_view {
-        const WorldText* live = target.Get();
-        return live != nullptr ? std::string_view(live->text) : std::string_view();
-    };
-    const auto show = [target](std::string_view frame) {
-        if (WorldText* live = target.Get()) {
-            live->text.assign(frame);
-        }
-    };
-    TweenSystem::Of(GetWorld())
-        .Text(*display, shown, show, std::to_string(hitScoreAI), HitScoreSeconds, ScrambleMode::Custom,
-              HitScoreScramble);
 }
 
 // NOTE: the full gauge keeps showing full until the launch that spends the fever redraws it

@@ -22,6 +22,7 @@
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
+#include "platform/ui/WorldTextTween.h"
 
 namespace sky::ui {
 
@@ -152,19 +153,7 @@ void GUIManager::CountUp(const Ref<WorldText>& target, const std::string& to, fl
     if (text == nullptr) {
         return;
     }
-    TweenSystem& tweens = TweenSystem::Of(GetWorld());
-    // One count-up per text: the newest takes over from one still under way.
-    tweens.KillTweensOf(*text);
-    const auto shown = [target]() -> std::string_view {
-        const WorldText* live = target.Get();
-        return live != nullptr ? std::string_view(live->text) : std::string_view();
-    };
-    const auto show = [target](std::string_view frame) {
-        if (WorldText* live = target.Get()) {
-            live->text.assign(frame);
-        }
-    };
-    tweens.Text(*text, shown, show, to, seconds, ScrambleMode::Numerals);
+    TweenWorldText(*text, to, seconds, ScrambleMode::Numerals);
 }
 
 /* SCREENS */

@@ -68,17 +68,34 @@ protected:
     std::vector<Entity*> cameras;
 };
 
-TEST_F(ThrowerEventsTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeaponsButNotTheHeldOne) {
+// The player and an opponent, each with one weapon thrown and a new one in the hand.
+class LevelEndTest : public ThrowerEventsTest {
+protected:
+    LevelEndTest() {
+        StepFrames(1);
+        Unlock();
+        HoldAndRelease(20);
+        StepUntil([&] { return !player.allWeapons.empty() && !opponent.allWeapons.empty(); }, 5 * 60);
+    }
+
+    // Every weapon each thrower left in the world is gone; the ones in the hands stay.
+    void ExpectEarlierWeaponsDestroyed() {
+        StepFrames(1);
+        for (ThrowController* thrower : {&player, &opponent}) {
+            ASSERT_EQ(thrower->allWeapons.size(), 1u);
+            EXPECT_EQ(thrower->allWeapons[0].Get(), nullptr) << thrower->GetName();
+            ASSERT_NE(thrower->weapon.Get(), nullptr);
+            EXPECT_TRUE(InHand(*thrower, thrower->weapon.Get()->GetEntity())) << thrower->GetName();
+        }
+    }
+
     ThrowController& player = AddPlayer();
     ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
-    StepFrames(1);
-    Unlock();
-    HoldAndRelease(20);
-    Entity* launched = StepUntilLaunch(player);
-    ASSERT_NE(launched, nullptr);
-    StepSeconds(0.5);
+};
+
+TEST_F(LevelEndTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeaponsButNotTheHeldOne) {
     ASSERT_EQ(player.allWeapons.size(), 1u);
-    Entity& held = player.weapon.Get()->GetEntity();
+    ASSERT_EQ(opponent.allWeapons.size(), 1u);
 
     RaiseEvent("SectionCompleted");
     for (ThrowController* thrower : {&player, &opponent}) {
@@ -87,10 +104,7 @@ TEST_F(ThrowerEventsTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeap
         EXPECT_TRUE(thrower->wonLevel);
         EXPECT_FALSE(thrower->dotsParent.Get()->GetEntity().IsActiveSelf());
     }
-    StepFrames(1);
-    EXPECT_EQ(player.allWeapons[0].Get(), nullptr) << "the launched weapon is gone";
-    ASSERT_EQ(player.weapon.Get(), &held.GetTransform());
-    EXPECT_TRUE(InHand(player, held));
+    ExpectEarlierWeaponsDestroyed();
     EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Victory");
 
     // A catch after the win cheers again and keeps the aim hidden.
@@ -99,22 +113,12 @@ TEST_F(ThrowerEventsTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeap
     EXPECT_FALSE(player.dotsParent.Get()->GetEntity().IsActiveSelf());
 }
 
-TEST_F(ThrowerEventsTest, ALostLevelMakesOnlyThePlayerLoseAndClearsEveryonesEarlierWeapons) {
-    ThrowController& player = AddPlayer();
-    ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
-    StepFrames(1);
-    Unlock();
-    HoldAndRelease(20);
-    Entity* launched = StepUntilLaunch(player);
-    ASSERT_NE(launched, nullptr);
-    StepSeconds(0.5);
+TEST_F(LevelEndTest, ALostLevelMakesOnlyThePlayerLoseAndClearsEveryonesEarlierWeapons) {
     RaiseEvent("GameOver");
     EXPECT_TRUE(player.animator.Get()->GetBool(player.LoseAnim));
     EXPECT_FALSE(opponent.animator.Get()->GetBool(opponent.LoseAnim));
     EXPECT_TRUE(player.notReady && opponent.notReady);
-    StepFrames(1);
-    EXPECT_EQ(player.allWeapons[0].Get(), nullptr);
-    EXPECT_NE(player.weapon.Get(), nullptr);
+    ExpectEarlierWeaponsDestroyed();
 }
 
 TEST_F(ThrowerEventsTest, ALevelStartPutsEveryoneBackAndZeroesTheBarAndTheOpponentsCounters) {
