@@ -14,6 +14,7 @@
 #include "flow/WeaponMgr.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Maths.h"
+#include "platform/fx/FeedbackSet.h"
 #include "platform/physics/RigidBody.h"
 
 namespace sky::throwing {
@@ -134,6 +135,26 @@ TEST_F(ThrowTest, AThrownWeaponFliesFacingItsVelocitySticksAtItsFirstContactAndI
     EXPECT_EQ(events.Count("CHECKPOS"), 1);
 }
 
+TEST_F(ThrowTest, AWeaponStuckInAnObstacleMovesOnWithIt) {
+    ThrowController& player = AddPlayer();
+    Entity& wall = AddVolume("Obstacle", {0.45f, 0.0f, 6.0f}, {3.0f, 20.0f, 0.5f}, true);
+    StepFrames(1);
+    Unlock();
+    HoldAndRelease(45);
+    Entity* launched = StepUntilLaunch(player);
+    ASSERT_NE(launched, nullptr);
+    auto& flight = *launched->GetComponent<WeaponScript>();
+    ASSERT_TRUE(StepUntil([&] { return flight.stopIt; }, 90));
+    EXPECT_EQ(launched->GetTransform().GetParent(), &wall.GetTransform());
+    EXPECT_NEAR(launched->GetTransform().GetPosition().z, 6.0f, 1.0f) << "stuck in the wall's face";
+    EXPECT_EQ(events.Count("CHECKPOS"), 1);
+    const glm::vec3 stuckAt = launched->GetTransform().GetPosition();
+    wall.GetTransform().SetPosition(wall.GetTransform().GetPosition() + glm::vec3(3.0f, 0.0f, 0.0f));
+    StepFrames(2);
+    const glm::vec3 carried = launched->GetTransform().GetPosition() - stuckAt;
+    EXPECT_NEAR(glm::distance(carried, glm::vec3(3.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
+}
+
 TEST_F(ThrowTest, AfterARestartTheFirstPressIsOnlyCountedAndTheSecondChargesAndFreesTheOpponents) {
     ThrowController& player = AddPlayer();
     ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
@@ -204,6 +225,39 @@ TEST_F(ThrowTest, APressWithoutAWeaponWindsUpAndChargingStartsOnceTheNextWeaponI
     const float start = player.weaponScript.Get()->minVelocity;
     StepFrames(1);
     EXPECT_FLOAT_EQ(player.weaponScript.Get()->minVelocity, start + 1.0f) << "60 per second";
+}
+
+TEST_F(ThrowTest, AtTheCapThePowerAlternatesAndOnlyAddingFramesAdvanceTheHoldingFeedback) {
+    Knife().minVelocity = 1.0f;
+    Knife().maxVelocity = 1.0f;
+    platform::FeedbackSet* holding = nullptr;
+    platform::FeedbackSet* start = nullptr;
+    ThrowController& player = AddPlayer([&](Entity& thrower) {
+        auto& controller = *thrower.GetComponent<ThrowController>();
+        holding = &thrower.CreateChild("Holding").AddComponent<platform::FeedbackSet>();
+        start = &thrower.CreateChild("Start").AddComponent<platform::FeedbackSet>();
+        controller.FBHolding = holding;
+        controller.ThrowStartFB = start;
+    });
+    StepFrames(1);
+    Unlock();
+    input.PressAt(Frame() + 1);
+    std::vector<float> powers;
+    for (int i = 0; i < 4; ++i) {
+        StepFrames(1);
+        powers.push_back(player.weaponScript.Get()->minVelocity);
+    }
+    EXPECT_EQ(powers, (std::vector<float>{2.0f, 1.0f, 2.0f, 1.0f}));
+    EXPECT_EQ(start->GetPlayCount(), 1);
+
+    // 0.2 s of adding frames between plays: one frame in two at the cap.
+    StepFrames(240);
+    const auto plays = holding->GetHistory();
+    ASSERT_GE(plays.size(), 8u);
+    for (std::size_t i = 1; i < plays.size(); ++i) {
+        const std::int64_t gap = plays[i].frame - plays[i - 1].frame;
+        EXPECT_TRUE(gap == 24 || gap == 26) << gap;
+    }
 }
 
 TEST_F(ThrowTest, OpponentsDrawTheirWeaponFromAllButTheRegistrysLastTemplate) {
