@@ -142,8 +142,9 @@ public:
     /* OPERATIONS */
     void InitDots();
     void InitializeFeedbacks();
-    // Sets up a weapon from the registry in the hand; the fever weapon announces itself.
-    void InitWeapon(int idx, bool createNew, bool isFever);
+    // Sets up a weapon from the registry in the hand; the fever weapon announces itself. False,
+    // with nothing changed, when the registry has no template at `idx` or there is no hand.
+    bool InitWeapon(int idx, bool createNew, bool isFever);
     // Launches the referenced weapon; called by the throw clip at the moment of release.
     void WeaponThrow();
     // Freezes the referenced weapon (hidden if asked) and plays the pull; a hit starts it.

@@ -5,6 +5,7 @@
 
 #include "flow/WeaponMgr.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Maths.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
 #include "platform/kit/RadialProgressBar.h"
@@ -47,7 +48,7 @@ void SetWorldXToZero(const Ref<Transform>& target) {
 
 } // namespace
 
-void ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
+bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
     Animator* own = animator.Get();
     if (own != nullptr) {
         own->SetEnabled(false);
@@ -61,15 +62,22 @@ void ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
         }
         const flow::WeaponMgr* registry = flow::WeaponMgr::Instance();
         const Entity* original = registry != nullptr ? registry->GetWeaponIdx(idx) : nullptr;
-        if (Transform* holder = hand.Get(); original != nullptr && holder != nullptr) {
-            Entity& made =
-                GetWorld().Instantiate(*original, holder->GetPosition(), holder->GetRotation(), holder);
-            // The weapon it replaces stays where it is until the level ends.
-            if (Transform* previous = weapon.Get()) {
-                allWeapons.emplace_back(previous->GetEntity());
+        Transform* holder = hand.Get();
+        if (original == nullptr || holder == nullptr) {
+            // A registry without that template (already logged): nothing changes hands, so a
+            // weapon already thrown is never taken up again as if it were held.
+            if (own != nullptr) {
+                own->SetEnabled(true);
             }
-            weapon = &made.GetTransform();
+            return false;
         }
+        Entity& made =
+            GetWorld().Instantiate(*original, holder->GetPosition(), holder->GetRotation(), holder);
+        // The weapon it replaces stays where it is until the level ends.
+        if (Transform* previous = weapon.Get()) {
+            allWeapons.emplace_back(previous->GetEntity());
+        }
+        weapon = &made.GetTransform();
     }
     if (Transform* held = weapon.Get()) {
         weaponRb = held->GetEntity().GetComponent<RigidBody>();
@@ -83,6 +91,7 @@ void ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
     if (own != nullptr) {
         own->SetEnabled(true);
     }
+    return true;
 }
 
 void ThrowController::WeaponThrow() {
@@ -112,8 +121,9 @@ void ThrowController::WeaponThrow() {
             body->SetPosition({at.x, start->GetPosition().y, at.z});
         }
         // NOTE: the forward vector is used as Euler degrees, so a thrower facing +z rolls its
-        // weapon by one degree; the launch is along the weapon's own axes after this.
-        launched->SetEulerAngles(GetTransform().Forward());
+        // weapon by one degree; the launch is along the weapon's own axes after this. Set on the
+        // body, which the push reads, and on the transform at once.
+        body->SetRotation(QuatFromEuler(GetTransform().Forward()));
         hasWeapon = false;
         pulling = false;
         if (start != nullptr && target != nullptr) {
@@ -129,13 +139,16 @@ void ThrowController::WeaponThrow() {
 // Runs after every launch, whatever the launched weapon meets meanwhile.
 Routine ThrowController::CreateNewWeapon() {
     co_await Seconds(RearmSeconds);
-    InitWeapon(weaponIdx, true, false);
-    hasWeapon = true;
+    if (InitWeapon(weaponIdx, true, false)) {
+        hasWeapon = true;
+    }
 }
 
 void ThrowController::WeaponStartPull(bool hideModel) {
     returnTime = 0.0f;
     if (RigidBody* body = weaponRb.Get()) {
+        // NOTE: a kinematic body falls asleep by itself after a step in which nothing moved it,
+        // so a weapon frozen in the air sleeps from the next step on; one in a moving hand wakes.
         body->Sleep();
         body->SetDetectCollisions(false);
         body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);

@@ -155,6 +155,40 @@ TEST_F(ThrowTest, AWeaponStuckInAnObstacleMovesOnWithIt) {
     EXPECT_NEAR(glm::distance(carried, glm::vec3(3.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
 }
 
+TEST_F(ThrowTest, APullDuringTheWindUpWaitsForTheReleaseSoTheThrowStillLeaves) {
+    ThrowController& player = AddPlayer();
+    StepFrames(1);
+    Unlock();
+    HoldAndRelease(10);
+    Entity& held = player.weapon.Get()->GetEntity();
+    ASSERT_TRUE(StepUntil([&] { return player.animator.Get()->GetCurrentStateName() == "Throw"; }, 15));
+    // An earlier weapon's hit lands before the release moment of this throw.
+    player.WeaponStartPull(true);
+    Entity* launched = StepUntilLaunch(player, 30);
+    ASSERT_EQ(launched, &held) << "the throw clip reached its release";
+    EXPECT_FLOAT_EQ(launched->GetComponent<WeaponScript>()->minVelocity, Knife().minVelocity)
+        << "the power was spent";
+    EXPECT_TRUE(StepUntilHeld(player)) << "and the pull still ends in a catch";
+}
+
+TEST_F(ThrowTest, ARearmWithNoTemplateLeavesTheHandEmptyRatherThanTakingUpTheThrownWeapon) {
+    ThrowController& player = AddPlayer();
+    StepFrames(1);
+    Unlock();
+    flow::WeaponMgr::Instance()->weaponTemplates.resize(1);
+    HoldAndRelease(10);
+    Entity* launched = StepUntilLaunch(player);
+    ASSERT_NE(launched, nullptr);
+    StepFrames(13);
+    EXPECT_FALSE(player.hasWeapon);
+    EXPECT_GE(log.Count(platform::LogLevel::Error), 1) << "the registry says what is missing";
+    HoldAndRelease(10);
+    StepFrames(30);
+    EXPECT_EQ(launched->GetTransform().GetParent(), nullptr);
+    EXPECT_TRUE(player.allWeapons.empty());
+    EXPECT_FALSE(player.hasWeapon);
+}
+
 TEST_F(ThrowTest, AfterARestartTheFirstPressIsOnlyCountedAndTheSecondChargesAndFreesTheOpponents) {
     ThrowController& player = AddPlayer();
     ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);

@@ -167,6 +167,8 @@ TEST_F(WeaponHitTest, APullWithinTheRearmFreezesTheLaunchedWeaponInTheAirAndTheC
     EXPECT_FALSE(ModelShown(*launched));
     const glm::vec3 frozenAt = launched->GetTransform().GetPosition();
     EXPECT_GT(frozenAt.y, 1.0f) << "in the air";
+    StepFrames(3);
+    EXPECT_TRUE(launched->GetComponent<RigidBody>()->IsSleeping()) << "frozen, it sleeps";
 
     ASSERT_TRUE(StepUntilHeld(player));
     Entity& held = player.weapon.Get()->GetEntity();
