@@ -38,12 +38,6 @@ float AspectRatio(const Screen& screen) {
     return static_cast<float>(screen.GetWidth()) / static_cast<float>(screen.GetHeight());
 }
 
-void PlayIfSet(const Ref<FeedbackSet>& feedbacks) {
-    if (FeedbackSet* set = feedbacks.Get()) {
-        set->PlayFeedbacks();
-    }
-}
-
 } // namespace
 
 void MyGameManager::Awake() {
@@ -81,12 +75,8 @@ void MyGameManager::Start() {
 }
 
 void MyGameManager::InitializeFeedbacks() {
-    if (FeedbackSet* set = LoadLevelFeedBack.Get()) {
-        set->Initialization(&GetEntity());
-    }
-    if (FeedbackSet* set = LevelWonFeedBack.Get()) {
-        set->Initialization(&GetEntity());
-    }
+    InitializeIfSet(LoadLevelFeedBack, GetEntity());
+    InitializeIfSet(LevelWonFeedBack, GetEntity());
 }
 
 /* LEVEL OPERATIONS */
@@ -234,8 +224,8 @@ Routine MyGameManager::SetResolutionRoutine() {
             camera->rect = {0.0f, (1.0f - share) / 2.0f, 1.0f, share};
         }
     }
-    Log::Info("New Resolutio: W: " + std::to_string(screen.GetWidth()) + " H: " +
-              std::to_string(screen.GetHeight()));
+    Log::Info("New Resolutio: W: " + std::to_string(screen.GetWidth()) +
+              " H: " + std::to_string(screen.GetHeight()));
 }
 
 void MyGameManager::Describe(TypeInfo<MyGameManager>& t) {

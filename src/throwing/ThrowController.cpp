@@ -36,12 +36,6 @@ constexpr float AIWindUpMax = 1.0f;
 // The primary pointer button; the backends report a single touch as this button too.
 constexpr int PrimaryButton = 0;
 
-void PlayIfSet(const Ref<FeedbackSet>& feedbacks) {
-    if (FeedbackSet* set = feedbacks.Get()) {
-        set->PlayFeedbacks();
-    }
-}
-
 } // namespace
 
 ThrowController::ThrowController()
@@ -102,9 +96,7 @@ void ThrowController::InitDots() {
 
 void ThrowController::InitializeFeedbacks() {
     for (const Ref<FeedbackSet>* feedbacks : {&ThrowStartFB, &ThrowFB, &CatchFB, &FeverModus}) {
-        if (FeedbackSet* set = feedbacks->Get()) {
-            set->Initialization(&GetEntity());
-        }
+        InitializeIfSet(*feedbacks, GetEntity());
     }
 }
 

@@ -32,12 +32,6 @@ constexpr float FeverShakeStrength = 1.0f;
 constexpr int FeverShakeVibrato = 10;
 constexpr float FeverShakeRandomness = 90.0f;
 
-void PlayAt(const Ref<FeedbackSet>& feedbacks, glm::vec3 position) {
-    if (FeedbackSet* set = feedbacks.Get()) {
-        set->PlayFeedbacks(position, 1.0f);
-    }
-}
-
 void SetWorldXToZero(const Ref<Transform>& target) {
     if (Transform* point = target.Get()) {
         glm::vec3 position = point->GetPosition();
@@ -57,7 +51,7 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
         if (isFever) {
             Fire(FeverAnim);
             if (const Transform* holder = hand.Get()) {
-                PlayAt(FeverModus, holder->GetPosition());
+                PlayIfSet(FeverModus, holder->GetPosition());
             }
         }
         const flow::WeaponMgr* registry = flow::WeaponMgr::Instance();
@@ -95,9 +89,7 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
 }
 
 void ThrowController::WeaponThrow() {
-    if (FeedbackSet* set = ThrowFB.Get()) {
-        set->PlayFeedbacks();
-    }
+    PlayIfSet(ThrowFB);
     SetDotsShown(false);
     if (feverWeaponIsready) {
         feverWeaponUsed = true;
@@ -174,7 +166,7 @@ void ThrowController::WeaponStartPull(bool hideModel) {
 void ThrowController::WeaponCatch() {
     Transform* caught = weapon.Get();
     if (caught != nullptr) {
-        PlayAt(CatchFB, caught->GetPosition());
+        PlayIfSet(CatchFB, caught->GetPosition());
     }
     returnTime = 0.0f;
     pulling = false;

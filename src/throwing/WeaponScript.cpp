@@ -70,17 +70,13 @@ void WeaponScript::ResetModel() {
 }
 
 void WeaponScript::InitializeFeedbacks() {
-    if (FeedbackSet* set = HitShieldFeedBack.Get()) {
-        set->Initialization(&GetEntity());
-    }
+    InitializeIfSet(HitShieldFeedBack, GetEntity());
 }
 
 void WeaponScript::OnCollisionEnter(const Collision& collision) {
     const ThrowController* owner = throwCtrl.Get();
     if (owner != nullptr && owner->IsPlayer()) {
-        if (FeedbackSet* set = HitShieldFeedBack.Get()) {
-            set->PlayFeedbacks();
-        }
+        PlayIfSet(HitShieldFeedBack);
     }
     stopIt = true;
     activated = false;

@@ -146,9 +146,7 @@ void WeaponTrigger::CountHit() {
 }
 
 void WeaponTrigger::PlayHitEffect(const Collider& other) {
-    if (FeedbackSet* set = HitShieldFeedBack.Get()) {
-        set->PlayFeedbacks(other.ClosestPointOnBounds(GetTransform().GetPosition()), 1.0f);
-    }
+    PlayIfSet(HitShieldFeedBack, other.ClosestPointOnBounds(GetTransform().GetPosition()));
 }
 
 // A fever weapon goes through shields and enemies instead of being pulled back.
@@ -175,9 +173,7 @@ void WeaponTrigger::ResetModel() {
 }
 
 void WeaponTrigger::InitializeFeedbacks() {
-    if (FeedbackSet* set = HitShieldFeedBack.Get()) {
-        set->Initialization(&GetEntity());
-    }
+    InitializeIfSet(HitShieldFeedBack, GetEntity());
 }
 
 void WeaponTrigger::Describe(TypeInfo<WeaponTrigger>& t) {

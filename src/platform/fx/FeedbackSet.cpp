@@ -225,4 +225,22 @@ void FeedbackSet::Describe(TypeInfo<FeedbackSet>& t) {
     t.Operation("Initialization", &FeedbackSet::Initialization);
 }
 
+void PlayIfSet(const Ref<FeedbackSet>& feedbacks) {
+    if (FeedbackSet* set = feedbacks.Get()) {
+        set->PlayFeedbacks();
+    }
+}
+
+void PlayIfSet(const Ref<FeedbackSet>& feedbacks, glm::vec3 position, float intensity) {
+    if (FeedbackSet* set = feedbacks.Get()) {
+        set->PlayFeedbacks(position, intensity);
+    }
+}
+
+void InitializeIfSet(const Ref<FeedbackSet>& feedbacks, Entity& owner) {
+    if (FeedbackSet* set = feedbacks.Get()) {
+        set->Initialization(&owner);
+    }
+}
+
 } // namespace sky::platform

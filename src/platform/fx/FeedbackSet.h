@@ -99,4 +99,10 @@ private:
     int playCount_ = 0;
 };
 
+/* OPTIONAL SETS — components hold their feedback sets as references that scenes may leave
+   unset; these do nothing for an unset or destroyed set. */
+void PlayIfSet(const Ref<FeedbackSet>& feedbacks);
+void PlayIfSet(const Ref<FeedbackSet>& feedbacks, glm::vec3 position, float intensity = 1.0f);
+void InitializeIfSet(const Ref<FeedbackSet>& feedbacks, Entity& owner);
+
 } // namespace sky::platform
