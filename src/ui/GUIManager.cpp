@@ -162,6 +162,10 @@ void GUIManager::SetDeathScreen(bool state, float delay) {
     SwitchScreen(DeathScreen, state, delay, Switch::Canvas);
 }
 
+void GUIManager::SetDeathScreen(bool state) {
+    SetDeathScreen(state, 0.0f);
+}
+
 void GUIManager::SetWonScreen(bool state, float delay) {
     SwitchScreen(CanvasWonScreen, state, delay, Switch::Entity);
 }
@@ -391,11 +395,13 @@ void GUIManager::Describe(TypeInfo<GUIManager>& t) {
 
     // Operations an action carries one argument to; those taking two or more (the delayed
     // screen switches, SetLevelName, UpdateHealthBar) are for code only. The one-argument
-    // SetWonScreen is the only overload the registry can bind, so it takes the plain name.
+    // SetWonScreen and SetDeathScreen are the only overloads the registry can bind, so they
+    // take the plain names.
     t.Operation("SetPlayerScore", &GUIManager::SetPlayerScore);
     t.Operation("SetEnemyScore", &GUIManager::SetEnemyScore);
     t.Operation("SetLevelScore", &GUIManager::SetLevelScore);
     t.Operation("SetWonScreen", static_cast<void (GUIManager::*)(bool)>(&GUIManager::SetWonScreen));
+    t.Operation("SetDeathScreen", static_cast<void (GUIManager::*)(bool)>(&GUIManager::SetDeathScreen));
     t.Operation("SetBossScreen", &GUIManager::SetBossScreen);
     t.Operation("SetStartScreen", &GUIManager::SetStartScreen);
     t.Operation("SetPauseScreen", &GUIManager::SetPauseScreen);

@@ -112,6 +112,8 @@ public:
        once) and turns the interface's key and pad navigation on or off with it. The newest
        switch of a screen takes over from its fade still under way or waiting out a delay. */
     void SetDeathScreen(bool state, float delay);
+    // At once, for the death screen's own buttons.
+    void SetDeathScreen(bool state);
     void SetWonScreen(bool state, float delay);
     void SetWonScreen(bool state);
     void SetLevelScreen(bool state, float delay);

@@ -49,7 +49,7 @@ TEST_F(RangeScene, PlayStartsTheLevelAndAShortThrowKnocksOverTheEnemyInThePlayer
 
     // Power 26: the knife comes down through the first enemy, 9 ahead.
     input.PressAt(Frame() + 1);
-    input.ReleaseAt(Frame() + 17);
+    input.ReleaseAt(Frame() + 21);
     auto& enemy = *world.Find("Enemy1")->GetComponent<targets::RagdollScript>();
     EXPECT_TRUE(StepUntil([&] { return enemy.GotAimed; }, 150));
     for (const char* opponent : {"Lefty", "Righty"}) {

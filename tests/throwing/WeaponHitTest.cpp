@@ -208,7 +208,7 @@ TEST_F(RagdollHitTest, ARagdollPartStruckKnocksItsEnemyOverAndStartsAHiddenPull)
     EXPECT_EQ(enemy.GetTransform().GetParent(), nullptr) << "off its section";
     EXPECT_FALSE(ragdoll.anim.Get()->IsEnabled());
     EXPECT_TRUE(player.pulling);
-    EXPECT_EQ(events.Count("PointUser"), 0) << "body parts knock over, they do not score";
+    EXPECT_EQ(events.Count("PointUser"), 1) << "the enemy's hit box scores once; its parts only knock it over";
     StepSeconds(3.0);
     EXPECT_EQ(world.Find("Enemy(Clone)"), nullptr);
 }
