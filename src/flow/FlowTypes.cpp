@@ -9,10 +9,22 @@
 #include "flow/WeaponMgr.h"
 #include "platform/core/TypeRegistry.h"
 
+// Trigger and scoring zones.
+#include "flow/AnimHelper.h"
+#include "flow/CountPoints.h"
+#include "flow/DoActionOnEnter.h"
+#include "flow/DoActionOnEnterMM.h"
+
 namespace sky::flow {
 
 void RegisterFlowTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    // Trigger and scoring zones.
+    registry.Register<DoActionOnEnterMM>();
+    registry.Register<DoActionOnEnter>();
+    registry.Register<CountPoints>();
+    registry.Register<AnimHelper>();
+
     registry.Register<MyGameManager>();
     registry.Register<GameAnal>();
     registry.Register<WeaponMgr>();
