@@ -3,6 +3,7 @@
 #include "flow/ChangeColor.h"
 #include "flow/ForceRenderRate.h"
 #include "flow/GameAnal.h"
+#include "flow/LevelSectionSpawner.h"
 #include "flow/MyGameManager.h"
 #include "flow/ObjectPooler.h"
 #include "flow/SetColor.h"
@@ -32,6 +33,7 @@ void RegisterFlowTypes() {
     registry.Register<ObjectPooler>();
     registry.Register<SetColor>();
     registry.Register<ChangeColor>();
+    registry.Register<LevelSectionSpawner>();
 }
 
 } // namespace sky::flow
