@@ -1,0 +1,175 @@
+// Setting up a headless world (seeded, unpaced, drawing nothing, the bot as its input), opening
+// the run's files before anything runs, and the frame loop with its lines.
+#include "runner/HeadlessRun.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "flow/MyGameManager.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/ProgramStatics.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scenefile/ContentLibrary.h"
+#include "platform/scenefile/ContentSource.h"
+#include "platform/settings/FileSettings.h"
+#include "runner/EventTrace.h"
+#include "runner/GameTypes.h"
+
+namespace sky::runner {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether FileSettings will be able to save at `path`: it writes "<name>.tmp" beside the file
+// and renames that over it, creating missing folders first. Tried out once here, so that a
+// run never plays for minutes only to lose what it stores.
+bool CanSaveSettingsAt(const fs::path& path, std::string& why) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        why = "it is a folder";
+        return false;
+    }
+    if (const fs::path folder = path.parent_path(); !folder.empty()) {
+        fs::create_directories(folder, error);
+        if (error) {
+            why = error.message();
+            return false;
+        }
+    }
+    fs::path probe = path;
+    probe += ".tmp";
+    const bool written = static_cast<bool>(std::ofstream(probe, std::ios::binary | std::ios::trunc));
+    fs::remove(probe, error);
+    if (!written) {
+        why = "no file can be created in its folder";
+    }
+    return written;
+}
+
+} // namespace
+
+HeadlessRun::HeadlessRun(const HeadlessRunOptions& options) : options_(options) {}
+
+HeadlessRun::~HeadlessRun() {
+    if (world_) {
+        world_->GetInput().SetBackend(nullptr);
+    }
+}
+
+std::unique_ptr<HeadlessRun> HeadlessRun::Open(const HeadlessRunOptions& options, std::ostream& err) {
+    std::unique_ptr<HeadlessRun> run(new HeadlessRun(options));
+    if (!run->OpenFiles(err) || !run->LoadScene(err)) {
+        return nullptr;
+    }
+    return run;
+}
+
+bool HeadlessRun::OpenFiles(std::ostream& err) {
+    // Settings first: a run that cannot start leaves an old trace file as it was.
+    std::string why;
+    if (!options_.settingsFile.empty() && !CanSaveSettingsAt(options_.settingsFile, why)) {
+        err << "skythrow: cannot keep settings in " << options_.settingsFile.string() << ": " << why << '\n';
+        return false;
+    }
+    if (!options_.traceFile.empty()) {
+        traceFile_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile_.is_open()) {
+            err << "skythrow: cannot write the trace file " << options_.traceFile.string() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HeadlessRun::LoadScene(std::ostream& err) {
+    RegisterGameTypes();
+    // A run starts as a freshly started program would, however many ran in this process before.
+    ProgramStatics::ResetAll();
+    world_ = std::make_unique<World>();
+    world_->GetFramePolicy().realTimePacing = false;
+    world_->GetRandom().Seed(options_.seed);
+    if (!options_.settingsFile.empty()) {
+        world_->SetSettings(std::make_unique<FileSettings>(options_.settingsFile));
+    }
+    RenderSystem::Of(*world_).SetBackend(std::make_unique<HeadlessBackend>());
+    bot_ = std::make_unique<PlayerBot>(*world_, options_.seed, options_.bot);
+    world_->GetInput().SetBackend(bot_.get());
+    // Listening before the scene exists, so that its first notices are heard too.
+    if (traceFile_.is_open()) {
+        trace_ = std::make_unique<EventTrace>(*world_, traceFile_);
+    }
+    referee_ = std::make_unique<LevelReferee>(*world_, options_.levels, options_.timing);
+
+    auto& library =
+        world_->AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(options_.contentRoot));
+    const ProblemList problems = library.LoadScene(options_.scene, *world_);
+    for (const std::string& line : problems.Lines()) {
+        err << line << '\n';
+    }
+    if (!problems.Empty()) {
+        return false;
+    }
+    if (flow::MyGameManager::Instance() == nullptr) {
+        err << "skythrow: " << options_.scene << " has no MyGameManager, so nothing would start its levels\n";
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessRun::Step(std::ostream& out, std::ostream& err) {
+    if (Finished()) {
+        return false;
+    }
+    world_->Step();
+    if (const std::optional<LevelResult> result = referee_->AfterFrame()) {
+        results_.push_back(*result);
+        out << "level " << result->level << ": " << (result->won ? "won" : "lost") << " score "
+            << result->score << " frames " << result->frames << '\n';
+        if (result->timedOut) {
+            err << "skythrow: level " << result->level << " was not finished within "
+                << options_.timing.levelTimeoutSeconds << " s of game time: counted as lost"
+                << (referee_->Done() ? "" : " and restarted") << '\n';
+        }
+    }
+    return !Finished();
+}
+
+bool HeadlessRun::Finished() const {
+    return referee_->Done();
+}
+
+void HeadlessRun::Play(std::ostream& out, std::ostream& err) {
+    while (Step(out, err)) {
+    }
+    WriteSummary(out);
+    if (trace_) {
+        traceFile_.flush();
+    }
+}
+
+void HeadlessRun::WriteSummary(std::ostream& out) const {
+    int won = 0;
+    for (const LevelResult& result : results_) {
+        won += result.won ? 1 : 0;
+    }
+    const std::int64_t frames = world_->GetTime().FrameCount();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames) * Time::FrameSeconds);
+    out << results_.size() << " levels, " << won << " won, " << frames << " frames, " << seconds
+        << " s simulated\n";
+}
+
+int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<HeadlessRun> run = HeadlessRun::Open(options, err);
+    if (!run) {
+        return 1;
+    }
+    run->Play(out, err);
+    return 0;
+}
+
+} // namespace sky::runner

@@ -1,0 +1,95 @@
+// HeadlessRun: the balancing runner behind `skythrow --headless`. It plays a scene with no window
+// at full CPU speed: the player is a bot (PlayerBot), the opponents play as they always do, and a
+// referee (LevelReferee) goes through the levels as the menus would. For every level it writes
+//   level <index>: <won|lost> score <ScorePlayer> frames <frames>
+// and at the end
+//   <N> levels, <won> won, <frames> frames, <seconds> s simulated
+// The same seed, scene and stored settings give the same lines. Depends on the game's components,
+// the headless backend, the content library and the settings backends.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runner/LevelReferee.h"
+#include "runner/PlayerBot.h"
+
+namespace sky::platform {
+class World;
+}
+
+namespace sky::runner {
+
+class EventTrace;
+
+struct HeadlessRunOptions {
+    // The content folder the scene's templates and assets are found in.
+    std::filesystem::path contentRoot;
+    // The scene as a content path: "scenes/game.json".
+    std::string scene;
+    // Levels to play, at least 1. Usually 3.
+    int levels = 3;
+    // Seeds the world's generator and the bot's. Usually 1.
+    std::uint64_t seed = 1;
+    // Stored settings kept in this file; empty keeps them in memory for this run only.
+    std::filesystem::path settingsFile;
+    // Every event of the run written here, one JSON object a line; empty writes none.
+    std::filesystem::path traceFile;
+    // How long the referee waits for screens and for a level to end; the command line always
+    // takes the defaults.
+    RefereeTiming timing;
+    // How the bot plays.
+    PlayerBotSettings bot;
+};
+
+class HeadlessRun {
+public:
+    // Opens the trace and the settings, then loads the scene. Null, with every problem written
+    // to `err`, when a file cannot be written, the scene does not load or it has no game
+    // manager to run its levels.
+    [[nodiscard]] static std::unique_ptr<HeadlessRun> Open(const HeadlessRunOptions& options,
+                                                           std::ostream& err);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // Steps one frame and lets the referee look at it; the line of a level decided in it goes to
+    // `out` (and a level that ran out of time says so on `err`). False once every level is decided
+    // and the last one's ending has played out (its screen is up).
+    bool Step(std::ostream& out, std::ostream& err);
+    // Steps to the end, then writes the summary line.
+    void Play(std::ostream& out, std::ostream& err);
+    void WriteSummary(std::ostream& out) const;
+
+    [[nodiscard]] bool Finished() const;
+    [[nodiscard]] const std::vector<LevelResult>& Results() const { return results_; }
+    [[nodiscard]] platform::World& GetWorld() { return *world_; }
+    [[nodiscard]] const PlayerBot& Bot() const { return *bot_; }
+
+private:
+    explicit HeadlessRun(const HeadlessRunOptions& options);
+
+    [[nodiscard]] bool OpenFiles(std::ostream& err);
+    [[nodiscard]] bool LoadScene(std::ostream& err);
+
+    HeadlessRunOptions options_;
+    // Declared so that the listeners go before the world whose bus they hear, and the file
+    // after the trace that writes it.
+    std::ofstream traceFile_;
+    std::unique_ptr<platform::World> world_;
+    std::unique_ptr<PlayerBot> bot_;
+    std::unique_ptr<EventTrace> trace_;
+    std::unique_ptr<LevelReferee> referee_;
+    std::vector<LevelResult> results_;
+};
+
+// The whole run: the level lines and the summary to `out`, problems to `err`. 0 when it ran,
+// 1 when it could not start (see HeadlessRun::Open).
+[[nodiscard]] int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace sky::runner

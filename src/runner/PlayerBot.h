@@ -1,0 +1,81 @@
+// PlayerBot: the player in a headless run, as an input backend. It watches the player's thrower
+// (the root entity "Player") and works the primary button the way a player would: a tap to
+// release the restart lock, then press, hold for a planned time, release, and a short pause
+// before the next throw. The hold is aimed at the goal zone of the thrower's section (ThrowAim),
+// with a few frames of seeded error so that it misses now and then. Depends on the thrower, the
+// section spawner, the goal zones and the physics world; draws only from its own generator.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/input/InputBackend.h"
+
+namespace sky::platform {
+class World;
+}
+
+namespace sky::throwing {
+class ThrowController;
+}
+
+namespace sky::runner {
+
+struct PlayerBotSettings {
+    // Error added to every planned hold, drawn evenly from minus to plus this, in frames. Usually 3.
+    int holdErrorFrames = 3;
+    // Pause after each release before the bot looks for its next throw, drawn evenly between
+    // these, in seconds of game time. Usually 0.25 to 0.75.
+    float pauseMinSeconds = 0.25f;
+    float pauseMaxSeconds = 0.75f;
+};
+
+class PlayerBot final : public platform::InputBackend {
+public:
+    // Root entity name of the thrower the bot plays.
+    static constexpr const char* PlayerName = "Player";
+
+    PlayerBot(platform::World& world, std::uint64_t seed, PlayerBotSettings settings = {});
+
+    // Presses, releases or does nothing, from what the thrower showed at the end of the last
+    // frame. Allocates nothing.
+    void Poll(std::int64_t frame, platform::InputEventBuffer& out) override;
+
+    /* WHAT IT DID — for the run's tests */
+    // Holds made so far, each a press and its release (a release while locked throws nothing).
+    [[nodiscard]] int Holds() const { return holds_; }
+    // Frames of the latest hold, planned at its press (0 before the first).
+    [[nodiscard]] int LastHoldFrames() const { return lastHoldFrames_; }
+    // Whether the latest hold was aimed at a goal zone rather than drawn at random.
+    [[nodiscard]] bool LastHoldAimed() const { return lastHoldAimed_; }
+
+    // The centre of the goal zone of the section `thrower` stands on: the trigger volume of the
+    // section's zone that sends throwers on. Empty when the level has no such zone there.
+    [[nodiscard]] static std::optional<glm::vec3> GoalZoneCentre(const throwing::ThrowController& thrower);
+
+private:
+    enum class Phase { Watching, Holding, Pausing };
+
+    // The player's thrower, looked up again only when the one seen before is gone.
+    [[nodiscard]] throwing::ThrowController* Player();
+    // Frames to hold for the throw about to start, error included; at least one.
+    [[nodiscard]] int PlanHold(const throwing::ThrowController& thrower);
+    [[nodiscard]] std::int64_t PauseFrames();
+
+    platform::World& world_;
+    platform::Random random_;
+    PlayerBotSettings settings_;
+    platform::Ref<throwing::ThrowController> player_;
+    Phase phase_ = Phase::Watching;
+    // Holding: the frame that releases. Pausing: the first frame to look again.
+    std::int64_t untilFrame_ = 0;
+    int holds_ = 0;
+    int lastHoldFrames_ = 0;
+    bool lastHoldAimed_ = false;
+};
+
+} // namespace sky::runner
