@@ -1,22 +1,22 @@
 // skythrow: the game's entry point. Parses the options, then runs a scene in a window (the
-// default), writes a screenshot of one, or checks content files (--validate).
+// default), writes a screenshot of one, plays it with a bot and no window (--headless), or checks
+// content files (--validate).
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "flow/FlowTypes.h"
 #include "platform/backend/gl/WindowRun.h"
 #include "platform/scenefile/ContentLibrary.h"
-#include "platform/scenefile/EngineTypes.h"
-#include "targets/TargetsTypes.h"
-#include "throwing/ThrowingTypes.h"
-#include "ui/PresentationTypes.h"
+#include "runner/GameTypes.h"
+#include "runner/HeadlessRun.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void PrintHelp() {
         "usage: skythrow [--scene FILE] [--content DIR] [--width N] [--height N] [--fullscreen]\n"
         "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
         "       skythrow --validate [--content DIR] FILE...\n"
-        "       skythrow --headless\n"
+        "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
         "content/scenes/game.json, or the throwing range (content/scenes/Range.json) while the\n"
@@ -55,20 +55,21 @@ void PrintHelp() {
         "                      layer names it uses) the way the game would, print every problem\n"
         "                      as FILE: /json/pointer: message, and exit 0 when all files are\n"
         "                      valid, 1 otherwise\n"
-        "  --headless          the same scene with no window and a bot as the player, as fast\n"
-        "                      as the CPU allows (coming with a later build; exits 2 for now)\n"
+        "  --headless          play the scene with no window and a bot as the player, as fast as\n"
+        "                      the CPU allows, choosing next level after a win and restart after\n"
+        "                      a loss; prints one line per level and a summary:\n"
+        "                        level <index>: <won|lost> score <score> frames <frames>\n"
+        "                        <N> levels, <won> won, <frames> frames, <seconds> s simulated\n"
+        "  --levels N          with --headless: levels to play (3)\n"
+        "  --seed S            with --headless: seeds the game and the bot, any whole number from\n"
+        "                      0 to 18446744073709551615 (1); the same seed plays the same course\n"
+        "  --settings FILE     with --headless: keep stored settings in FILE (by default they\n"
+        "                      live in memory and are gone after the run)\n"
+        "  --trace FILE        with --headless: write every event as it is raised to FILE, one\n"
+        "                      JSON object a line\n"
         "\n"
-        "Exit status: 0 done, 1 no window, a broken scene or an unwritable screenshot, 2 bad\n"
-        "options.");
-}
-
-// Every engine and game component type, findable by the names scene files use.
-void RegisterTypes() {
-    RegisterEngineTypes();
-    sky::flow::RegisterFlowTypes();
-    sky::ui::RegisterPresentationTypes();
-    sky::targets::RegisterTargetsTypes();
-    sky::throwing::RegisterThrowingTypes();
+        "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
+        "settings file, 2 bad options.");
 }
 
 // The content root a file belongs to (`contentRoot` when given), and the file's content path
@@ -85,7 +86,7 @@ bool LocateContent(const fs::path& file, const fs::path& contentRoot, fs::path& 
 // Validates each file against its content root, one library per root so that templates shared
 // by several files are read once. True when every file is valid.
 bool Validate(const std::vector<fs::path>& files, const fs::path& contentRoot) {
-    RegisterTypes();
+    sky::runner::RegisterGameTypes();
     std::map<fs::path, std::unique_ptr<ContentLibrary>> libraries;
     bool allValid = true;
     for (const fs::path& file : files) {
@@ -125,6 +126,12 @@ bool ParseNumber(std::string_view text, long long& value) {
     return error == std::errc() && stop == end;
 }
 
+bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
 bool ParsePoint(std::string_view text, glm::vec2& point) {
     const std::size_t comma = text.find(',');
     long long x = 0;
@@ -151,6 +158,9 @@ struct CommandLine {
     fs::path scene;
     std::vector<fs::path> files;
     WindowRunOptions run;
+    sky::runner::HeadlessRunOptions headless;
+    // The first option given that only --headless takes, to turn down without it.
+    std::string headlessOnly;
 };
 
 // Reads the options into `line`; 0 when they make sense, else the exit status after saying why.
@@ -166,6 +176,11 @@ int Parse(int argc, char** argv, CommandLine& line) {
             }
             ++i;
             return true;
+        };
+        const auto noteHeadlessOnly = [&] {
+            if (line.headlessOnly.empty()) {
+                line.headlessOnly = option;
+            }
         };
         if (option == "--help" || option == "-h") {
             line.mode = Mode::Help;
@@ -196,6 +211,21 @@ int Parse(int argc, char** argv, CommandLine& line) {
                           : option == "--height" ? line.run.window.height
                                                  : line.run.frames;
             target = static_cast<int>(number);
+        } else if (option == "--levels") {
+            noteHeadlessOnly();
+            if (!takeNumber(1)) {
+                return Fail("--levels wants a whole number of at least 1");
+            }
+            line.headless.levels = static_cast<int>(number);
+        } else if (option == "--seed") {
+            noteHeadlessOnly();
+            if (value == nullptr || !ParseUnsigned(value, line.headless.seed)) {
+                return Fail("--seed wants a whole number from 0 to 18446744073709551615");
+            }
+            ++i;
+        } else if ((option == "--settings" || option == "--trace") && value != nullptr) {
+            noteHeadlessOnly();
+            (option == "--settings" ? line.headless.settingsFile : line.headless.traceFile) = argv[++i];
         } else if (option == "--press" || option == "--release") {
             if (!takeNumber(1)) {
                 return Fail(std::string(option) + " wants a frame number of at least 1");
@@ -209,6 +239,9 @@ int Parse(int argc, char** argv, CommandLine& line) {
     }
     if (line.mode == Mode::Validate && line.files.empty()) {
         return Fail("--validate needs at least one file");
+    }
+    if (line.mode != Mode::Headless && !line.headlessOnly.empty()) {
+        return Fail(line.headlessOnly + " only goes with --headless");
     }
     return 0;
 }
@@ -226,8 +259,20 @@ int PlayWindow(CommandLine& line) {
         run.window.hidden = true;
         run.frames = run.frames > 0 ? run.frames : 1;
     }
-    RegisterTypes();
+    sky::runner::RegisterGameTypes();
     return RunWindow(run);
+}
+
+// Plays the levels with the bot and prints their course.
+int PlayHeadless(CommandLine& line) {
+    const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
+    sky::runner::HeadlessRunOptions& run = line.headless;
+    if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
+        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
+                     run.contentRoot.c_str());
+        return 1;
+    }
+    return sky::runner::RunHeadless(run, std::cout, std::cerr);
 }
 
 } // namespace
@@ -242,8 +287,7 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 0;
     case Mode::Headless:
-        std::fprintf(stderr, "skythrow: the headless runner is not built yet; it comes with a later build\n");
-        return 2;
+        return PlayHeadless(line);
     case Mode::Validate:
         return Validate(line.files, line.contentRoot) ? 0 : 1;
     case Mode::Window:

@@ -1,7 +1,7 @@
 // The skythrow executable as a player or a CI script meets it: a screenshot of the default
 // scene written with no display, the one-line answer when no display can be opened, the
-// options --help lists, the runner that is still to come, and every scene and template the game
-// ships loading cleanly.
+// options --help lists and the values it turns down, the headless runner's course of the default
+// scene, and every scene and template the game ships loading cleanly.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <stb_image.h>
 
@@ -87,18 +89,62 @@ TEST(GameBinary, WithoutADisplayItSaysSoInOneLineAndSuggestsWhatWorks) {
     EXPECT_NE(run.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.err;
 }
 
-TEST(GameBinary, HelpListsEveryOptionAndTheHeadlessRunnerIsNotBuiltYet) {
+TEST(GameBinary, HelpListsEveryOptionAndBadValuesExit2) {
     const Outcome help = RunGame("", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--scene", "--content", "--width", "--height", "--fullscreen", "--frames", "--screenshot",
-          "--press", "--release", "--pointer", "--validate", "--headless"}) {
+    for (const char* option : {"--scene", "--content", "--width", "--height", "--fullscreen", "--frames",
+                               "--screenshot", "--press", "--release", "--pointer", "--validate",
+                               "--headless", "--levels", "--seed", "--settings", "--trace"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
-    EXPECT_EQ(RunGame("", "--headless").status, 2);
-    const Outcome wrong = RunGame("", "--frames none");
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_NE(wrong.err.find("--frames"), std::string::npos) << wrong.err;
+    const struct {
+        const char* arguments;
+        const char* complaint;
+    } rows[] = {
+        {"--frames none", "--frames"},
+        {"--headless --levels 0", "--levels"},
+        {"--headless --levels many", "--levels"},
+        {"--headless --seed -1", "--seed"},
+        {"--headless --seed 18446744073709551616", "--seed"},
+        {"--headless --seed", "--seed"},
+        {"--levels 2", "only goes with --headless"},
+        {"--screenshot x.png --seed 4", "only goes with --headless"},
+        {"--trace t.jsonl", "only goes with --headless"},
+        {"--validate x.json --settings s.json", "only goes with --headless"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const Outcome wrong = RunGame("", row.arguments);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_NE(wrong.err.find(row.complaint), std::string::npos) << wrong.err;
+    }
+}
+
+TEST(GameBinary, TheHeadlessRunnerPlaysTheSameCourseForTheSameSeed) {
+    const Outcome first = RunGame("", "--headless --levels 5 --seed 1");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const Outcome second = RunGame("", "--headless --levels 5 --seed 1");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(first.out, second.out);
+    // Five level lines and the summary, nothing else on the standard output.
+    std::vector<std::string> lines;
+    std::istringstream stream(first.out);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 6u) << first.out;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines[i].rfind("level ", 0), 0u) << lines[i];
+    }
+    EXPECT_EQ(lines[5].rfind("5 levels, ", 0), 0u) << lines[5];
+
+    // A trace it cannot write stops it before it plays.
+    const fs::path nowhere = fs::path(::testing::TempDir()) / "skythrow_no_such_folder" / "trace.jsonl";
+    const Outcome unwritable = RunGame("", "--headless --trace " + nowhere.string());
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.out, "");
+    EXPECT_NE(unwritable.err.find("trace"), std::string::npos) << unwritable.err;
 }
 
 TEST(GameBinary, EverySceneAndTemplateUnderContentValidates) {
