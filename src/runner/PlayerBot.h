@@ -26,8 +26,10 @@ class ThrowController;
 namespace sky::runner {
 
 struct PlayerBotSettings {
-    // Error added to every planned hold, drawn evenly from minus to plus this, in frames. Usually 3.
-    int holdErrorFrames = 3;
+    // Error added to every planned hold, drawn evenly from minus to plus this, in frames (a frame
+    // of holding is one unit of power). Usually 8, with which about one throw in twelve misses
+    // the game's gates; at 6 and below the gates' opening forgives every one.
+    int holdErrorFrames = 8;
     // Pause after each release before the bot looks for its next throw, drawn evenly between
     // these, in seconds of game time. Usually 0.25 to 0.75.
     float pauseMinSeconds = 0.25f;

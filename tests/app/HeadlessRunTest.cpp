@@ -272,14 +272,15 @@ TEST_F(RangeRun, TheSameSeedPlaysTheSameCourseAndAnotherSeedAnother) {
 
 TEST_F(RangeRun, EveryTraceLineIsAJsonObjectWithItsFrameAndWhatWasRaised) {
     HeadlessRunOptions options = Options(5, 1);
+    options.timing.levelTimeoutSeconds = 10.0;
     options.traceFile = folder / "trace.jsonl";
     const RunOutput run = Run(options);
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::vector<std::string> lines = LinesOf(Slurp(options.traceFile));
-    ASSERT_GT(lines.size(), 10u);
     std::int64_t lastFrame = 0;
     int pointUser = 0;
+    int checkpos = 0;
     std::vector<std::string> opening;
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
@@ -293,6 +294,7 @@ TEST_F(RangeRun, EveryTraceLineIsAJsonObjectWithItsFrameAndWhatWasRaised) {
             EXPECT_EQ(entry.size(), 3u);
             ASSERT_TRUE(entry["event"].is_string() && entry["value"].is_string());
             pointUser += entry["event"] == "PointUser" ? 1 : 0;
+            checkpos += entry["event"] == "CHECKPOS" ? 1 : 0;
             if (frame == 1) {
                 opening.push_back(entry["event"].get<std::string>() + ":" +
                                   entry["value"].get<std::string>());
@@ -313,6 +315,7 @@ TEST_F(RangeRun, EveryTraceLineIsAJsonObjectWithItsFrameAndWhatWasRaised) {
         "level:LevelStart", "SectionStart:",        "BossScore:",
     };
     EXPECT_EQ(opening, expected);
+    EXPECT_GT(checkpos, 0) << "knives came to rest during play";
     // The level's score is the count of the player's points in the trace.
     const std::optional<LevelLine> level = ParseLevelLine(LinesOf(run.out).at(0));
     ASSERT_TRUE(level.has_value()) << run.out;
