@@ -57,7 +57,6 @@ EventTrace::~EventTrace() {
 void EventTrace::OnEvent(const GameEvent& event) {
     out_ << "{\"frame\": " << world_.GetTime().FrameCount() << ", \"event\": " << Text(event.EventName)
          << ", \"value\": " << Text(event.EventValue) << "}\n";
-    ++lines_;
 }
 
 void EventTrace::OnEvent(const LevelEvent& event) {
@@ -71,7 +70,6 @@ void EventTrace::OnEvent(const CameraEvent& event) {
 void EventTrace::WriteNotice(const char* notice, const char* kind) {
     out_ << "{\"frame\": " << world_.GetTime().FrameCount() << ", \"notice\": \"" << notice
          << "\", \"kind\": \"" << kind << "\"}\n";
-    ++lines_;
 }
 
 } // namespace sky::runner

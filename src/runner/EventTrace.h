@@ -35,15 +35,11 @@ public:
     void OnEvent(const platform::LevelEvent& event) override;
     void OnEvent(const platform::CameraEvent& event) override;
 
-    // Lines written so far.
-    [[nodiscard]] long long Lines() const { return lines_; }
-
 private:
     void WriteNotice(const char* notice, const char* kind);
 
     platform::World& world_;
     std::ostream& out_;
-    long long lines_ = 0;
 };
 
 } // namespace sky::runner

@@ -1,3 +1,4 @@
+// Each folder registers its own types; this only calls them all, engine first.
 #include "runner/GameTypes.h"
 
 #include "flow/FlowTypes.h"

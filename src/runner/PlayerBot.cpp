@@ -116,7 +116,7 @@ ThrowController* PlayerBot::Player() {
     if (ThrowController* known = player_.Get()) {
         return known;
     }
-    Entity* entity = world_.Find(PlayerName);
+    Entity* entity = world_.Find(flow::GameEvents::PlayerName);
     ThrowController* found = entity != nullptr ? entity->GetComponent<ThrowController>() : nullptr;
     player_ = found != nullptr && found->IsPlayer() ? found : nullptr;
     return player_.Get();

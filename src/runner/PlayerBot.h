@@ -38,9 +38,6 @@ struct PlayerBotSettings {
 
 class PlayerBot final : public platform::InputBackend {
 public:
-    // Root entity name of the thrower the bot plays.
-    static constexpr const char* PlayerName = "Player";
-
     PlayerBot(platform::World& world, std::uint64_t seed, PlayerBotSettings settings = {});
 
     // Presses, releases or does nothing, from what the thrower showed at the end of the last
