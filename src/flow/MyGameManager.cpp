@@ -139,6 +139,7 @@ void MyGameManager::OnEvent(const GameEvent& event) {
     } else if (name == Events::PointUser) {
         AddPlayerScore(1);
     } else if (name == Events::SectionCompleted) {
+        levelWon = true;
         GarbageCollector::Collect();
         StartRoutine(LevelWonRoutine());
     }
@@ -148,6 +149,7 @@ void MyGameManager::OnSectionStart() {
     ScoreEnemy = 0;
     pressed = false;
     playerDead = false;
+    levelWon = false;
     ScorePlayer = 0;
     if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
         gui->SetEnemyScore(std::to_string(ScoreEnemy));
@@ -176,7 +178,11 @@ Routine MyGameManager::LevelCheck(float delay, bool onBehalfOfPlayer) {
     co_await Seconds(delay);
     EventBus& bus = GetWorld().Events();
     if (!onBehalfOfPlayer) {
-        RaiseGameEvent(bus, Events::GameOver);
+        // An opponent finishing close behind the player must not turn a won level into a lost
+        // one (which would also make the next random level replay this one's layout).
+        if (!levelWon) {
+            RaiseGameEvent(bus, Events::GameOver);
+        }
     } else if (!playerDead) {
         RaiseGameEvent(bus, Events::SectionCompleted);
     }

@@ -56,6 +56,8 @@ public:
     int ScoreEnemy = 0;
     // The current level is lost.
     bool playerDead = false;
+    // The current level is won: a finish after that decides nothing.
+    bool levelWon = false;
     // A level operation is running: a second call from inside it is ignored.
     bool pressed = false;
 

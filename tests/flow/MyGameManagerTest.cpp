@@ -161,7 +161,8 @@ TEST_F(MyGameManagerTest, ALevelOperationRaisesItsEventsInOrderWithBossScoreInsi
 
     events.Clear();
     manager->GoToNextLevel_Start();
-    EXPECT_EQ(events.Sequence(), (std::vector<std::string>{"RESETCAM", "LevelStart", "SectionStart", "BossScore"}));
+    EXPECT_EQ(events.Sequence(),
+              (std::vector<std::string>{"RESETCAM", "LevelStart", "SectionStart", "BossScore"}));
 }
 
 TEST_F(MyGameManagerTest, ALevelOperationCalledFromInsideItselfRunsOnceButAgainNextFrame) {
@@ -241,6 +242,25 @@ TEST_F(MyGameManagerTest, ThePlayersFinishWinsHalfASecondLaterUnlessTheLevelIsLo
     StepSeconds(2);
     EXPECT_EQ(events.Count(Events::SectionCompleted), 0);
     EXPECT_EQ(events.Count(Events::GameOver), 1) << "only the one raised by hand";
+}
+
+TEST_F(MyGameManagerTest, AnOpponentFinishingRightAfterTheWinningPlayerLosesNothing) {
+    CreateManager();
+    manager->GoToNextLevel_Start();
+    Raise(Events::LASTHOLE, "Player");
+    StepFrames(10);
+    Raise(Events::LASTHOLE, "Enemy1");
+    StepSeconds(2);
+    EXPECT_EQ(events.Count(Events::SectionCompleted), 1);
+    EXPECT_EQ(events.Count(Events::GameOver), 0);
+    EXPECT_FALSE(spawner->playerWasDead) << "the next random level gets a new layout";
+    EXPECT_FALSE(manager->playerDead);
+
+    // The next level is open to be lost again.
+    manager->GoToNextLevel();
+    Raise(Events::LASTHOLE, "Enemy1");
+    StepSeconds(1);
+    EXPECT_EQ(events.Count(Events::GameOver), 1);
 }
 
 TEST_F(MyGameManagerTest, AnyOtherFinisherLosesTheLevelHalfASecondLater) {
@@ -413,7 +433,8 @@ protected:
         RegisterFlowTypes();
     }
 
-    ContentLibrary library{std::make_unique<DirectoryContent>(std::filesystem::path(__FILE__).parent_path() / "data")};
+    ContentLibrary library{
+        std::make_unique<DirectoryContent>(std::filesystem::path(__FILE__).parent_path() / "data")};
 };
 
 TEST_F(GameManagerSceneFile, TheManagerAndItsCompanionsLoadByTheirNamesAndAButtonRestartsTheLevel) {
@@ -427,7 +448,8 @@ TEST_F(GameManagerSceneFile, TheManagerAndItsCompanionsLoadByTheirNamesAndAButto
     EXPECT_EQ(loaded.scaleDownFactor, 1.5f);
     EXPECT_EQ(loaded.width, 720);
     EXPECT_EQ(loaded.height, 1280);
-    EXPECT_EQ(loaded.LevelWonFeedBack.Get(), world.Find("GameManager/WonFeedback")->GetComponent<FeedbackSet>());
+    EXPECT_EQ(loaded.LevelWonFeedBack.Get(),
+              world.Find("GameManager/WonFeedback")->GetComponent<FeedbackSet>());
     EXPECT_EQ(MyGameManager::CurLevelNum, 0) << "DeleteSavedLevel was set in the scene";
     EXPECT_EQ(world.Find("GameManager")->GetComponent<ForceRenderRate>()->Rate, 30.0f);
     const Entity* weapon = library.FindTemplate("templates/Island.json");
