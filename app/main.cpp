@@ -9,11 +9,13 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend/gl/WindowRun.h"
+#include "platform/core/Log.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "runner/GameTypes.h"
 #include "runner/HeadlessRun.h"
@@ -29,6 +31,7 @@ void PrintHelp() {
         "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
         "       skythrow --validate [--content DIR] FILE...\n"
         "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
+        "                          [--verbose]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
         "content/scenes/game.json, or the throwing range (content/scenes/Range.json) while the\n"
@@ -67,6 +70,8 @@ void PrintHelp() {
         "                      live in memory and are gone after the run)\n"
         "  --trace FILE        with --headless: write every event as it is raised to FILE, one\n"
         "                      JSON object a line\n"
+        "  --verbose           with --headless: print the game's information lines on stderr\n"
+        "                      too (by default only its warnings and errors)\n"
         "\n"
         "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
         "settings file, 2 bad options.");
@@ -161,6 +166,8 @@ struct CommandLine {
     sky::runner::HeadlessRunOptions headless;
     // The first option given that only --headless takes, to turn down without it.
     std::string headlessOnly;
+    // With --headless: the game's information lines too, not only its warnings and errors.
+    bool verbose = false;
 };
 
 // Reads the options into `line`; 0 when they make sense, else the exit status after saying why.
@@ -185,6 +192,9 @@ int Parse(int argc, char** argv, CommandLine& line) {
         if (option == "--help" || option == "-h") {
             line.mode = Mode::Help;
             return 0;
+        } else if (option == "--verbose") {
+            noteHeadlessOnly();
+            line.verbose = true;
         } else if (option == "--headless") {
             line.mode = Mode::Headless;
         } else if (option == "--validate") {
@@ -271,6 +281,11 @@ int PlayHeadless(CommandLine& line) {
         std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
                      run.contentRoot.c_str());
         return 1;
+    }
+    // The course is on stdout; of the game's own log only what went wrong, unless asked.
+    std::optional<LogFilter> quiet;
+    if (!line.verbose) {
+        quiet.emplace(LogLevel::Warning);
     }
     return sky::runner::RunHeadless(run, std::cout, std::cerr);
 }

@@ -69,4 +69,16 @@ bool LogCapture::Contains(std::string_view text) const {
                        [text](const LogLine& l) { return l.text.find(text) != std::string::npos; });
 }
 
+LogFilter::LogFilter(LogLevel least) : least_(least), previous_(Log::SetSink(this)) {}
+
+LogFilter::~LogFilter() {
+    Log::SetSink(previous_);
+}
+
+void LogFilter::Write(LogLevel level, std::string_view text) {
+    if (level >= least_) {
+        previous_->Write(level, text);
+    }
+}
+
 } // namespace sky::platform

@@ -54,4 +54,20 @@ private:
     LogSink* previous_;
 };
 
+// Passes on the lines of `least` and above to the sink that was current when it was made, and
+// drops the rest, until it goes: for tools that want only warnings and errors.
+class LogFilter final : public LogSink {
+public:
+    explicit LogFilter(LogLevel least);
+    ~LogFilter() override;
+    LogFilter(const LogFilter&) = delete;
+    LogFilter& operator=(const LogFilter&) = delete;
+
+    void Write(LogLevel level, std::string_view text) override;
+
+private:
+    LogLevel least_;
+    LogSink* previous_;
+};
+
 } // namespace sky::platform
