@@ -195,6 +195,9 @@ private:
 
     void Fire(int trigger);
     void SetDotsShown(bool shown);
+
+    // The finish announced a second after the last section, while it is pending.
+    platform::RoutineId finishRoutine_;
 };
 
 } // namespace sky::throwing

@@ -64,8 +64,15 @@ glm::vec3 ThrowController::GetQuadraticCurvePoint(float t, glm::vec3 p0, glm::ve
 
 /* LEVEL START AND CAMERA RESET */
 
-// NOTE: a run under way is not stopped: the next run step puts the thrower back on its curve.
+// A run or a finish still under way belongs to the level that ended: carried on, the run would
+// leave the thrower off the new level's chain (past the castle after a finish run), and the
+// finish would be announced in the new level.
 void ThrowController::OnSectionStart(std::string_view value) {
+    if (runNow) {
+        runNow = false;
+        Fire(IdleAnim);
+    }
+    StopRoutine(finishRoutine_);
     GetTransform().SetPosition(rootTranStartPos);
     newStartPos = rootTranStartPos;
     startSection = 0;
@@ -134,7 +141,7 @@ void ThrowController::OnSectionDone() {
     }
     notReady = true;
     SetOffFor(GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, FinishRunOn));
-    StartRoutine(WaitForReady(FinishSeconds));
+    finishRoutine_ = StartRoutine(WaitForReady(FinishSeconds));
 }
 
 // NOTE: a random level's bar counts the sections drawn on advances but the templates listed at

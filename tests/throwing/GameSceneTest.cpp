@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "support/TestWorld.h"
+#include "targets/RagdollScript.h"
 #include "targets/TargetsTypes.h"
 #include "throwing/ThrowController.h"
 #include "throwing/ThrowingTypes.h"
@@ -90,6 +91,20 @@ protected:
         return canvas != nullptr && canvas->IsEnabled() && screen->IsActiveInHierarchy();
     }
 
+    // Enemies standing in the sections of the built level, none of them hit yet.
+    int FreshEnemies() {
+        int fresh = 0;
+        for (const auto& section : flow::LevelSectionSpawner::Instance()->listSections) {
+            if (const Entity* built = section.Get()) {
+                for (const targets::RagdollScript* enemy :
+                     built->GetComponentsInChildren<targets::RagdollScript>()) {
+                    fresh += enemy->GotAimed ? 0 : 1;
+                }
+            }
+        }
+        return fresh;
+    }
+
     // The templates the current level was built from, in chain order.
     std::vector<std::string> Layout() {
         std::vector<std::string> names;
@@ -132,6 +147,8 @@ TEST_F(GameScene, AnOpponentFinishingFirstLosesTheLevelAndTheRestartRepeatsItsLa
     const std::vector<std::string> layout = Layout();
     ASSERT_EQ(layout.size(), 4u);
     const flow::SectionColors colors = spawner.CurrentSectionColor;
+    const int enemies = FreshEnemies();
+    ASSERT_GT(enemies, 0);
 
     // The player never throws.
     ASSERT_TRUE(StepUntil([&] { return events.Count("GameOver") > 0; }, 3 * 60 * 60)) << "nobody finished";
@@ -144,6 +161,7 @@ TEST_F(GameScene, AnOpponentFinishingFirstLosesTheLevelAndTheRestartRepeatsItsLa
     StepSeconds(0.6);
     EXPECT_FALSE(ScreenShown("Death")) << "it fades out";
     EXPECT_EQ(Layout(), layout) << "a lost random level is replayed as it was";
+    EXPECT_EQ(FreshEnemies(), enemies) << "with every enemy back, whatever the opponents knocked over";
     EXPECT_EQ(spawner.CurrentSectionColor.GroundColor, colors.GroundColor);
     EXPECT_EQ(spawner.CurrentSectionColor.fogColor, colors.fogColor);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);

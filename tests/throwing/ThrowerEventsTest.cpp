@@ -254,6 +254,33 @@ TEST_F(ThrowerEventsTest, PastTheLastSectionTheThrowerRunsOnAndAnnouncesItsFinis
     EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Victory");
 }
 
+TEST_F(ThrowerEventsTest, ALevelStartEndsARunOrAFinishOfTheLevelBefore) {
+    BuildSections(2);
+    ThrowController& runner = AddTraveller("Opponent", -4.0f, MovingTypePl::Run);
+    StepFrames(1);
+    // Mid-way between the sections when the next level starts: it stays at its start, standing.
+    RaiseEvent("SECTIONDONE", "Opponent");
+    StepFrames(30);
+    RaiseEvent("SectionStart", "RESTART");
+    StepSeconds(3);
+    EXPECT_FALSE(runner.runNow);
+    EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(runner.startSection, 0);
+
+    // On its finish run: neither that run nor its finish is carried into the new level.
+    RaiseEvent("SectionStart");
+    RaiseEvent("SECTIONDONE", "Opponent");
+    RaiseEvent("SECTIONDONE", "Opponent");
+    ASSERT_TRUE(runner.notReady) << "finishing";
+    StepFrames(30);
+    events.Clear();
+    RaiseEvent("SectionStart");
+    StepSeconds(3);
+    EXPECT_EQ(events.Count("LASTHOLE"), 0);
+    EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(runner.startSection, 0);
+}
+
 TEST_F(ThrowerEventsTest, AThrowDuringARunRestartsTheRunsCurve) {
     BuildSections(2);
     ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Run);
