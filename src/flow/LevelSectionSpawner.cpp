@@ -154,13 +154,7 @@ void LevelSectionSpawner::BuildFixed(const Build& build) {
     listSections.reserve(CurrentLevelData.sectionEnviroments.size());
     const std::size_t count = CurrentLevelData.sectionEnviroments.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Entity* original = CurrentLevelData.sectionEnviroments[i].sectionTemplate.Get();
-        if (original == nullptr) {
-            Log::Error(LevelTag(build.level) + ": sectionEnviroments[" + std::to_string(i) +
-                       "] has no sectionTemplate; it is skipped");
-            continue;
-        }
-        PlaceSection(build, KeyOf(*original));
+        PlaceEntry(build, i);
     }
     PlaceCastle();
 }
@@ -217,14 +211,7 @@ void LevelSectionSpawner::BuildNewLayout(LevelData& record, const Build& build) 
         // NOTE: every section is a fresh draw, so templates repeat, and draw() never picks the
         // last entry: with two templates listed, only the first is ever placed.
         for (int i = 0; i < wanted; ++i) {
-            const std::size_t entry = Draw(entries);
-            const Entity* original = CurrentLevelData.sectionEnviroments[entry].sectionTemplate.Get();
-            if (original == nullptr) {
-                Log::Error(LevelTag(build.level) + ": sectionEnviroments[" + std::to_string(entry) +
-                           "] has no sectionTemplate; it is skipped");
-                continue;
-            }
-            PlaceSection(build, KeyOf(*original));
+            PlaceEntry(build, Draw(entries));
         }
     }
     PlaceCastle();
@@ -254,6 +241,16 @@ void LevelSectionSpawner::UseBossPiece(const Build& build) {
     // Kept as the level's castle, so that the next build switches it off again.
     CurrentLevelData.Castle = TransformOf(AllBossSections[Draw(AllBossSections.size())].Get());
     SetEntityActive(CurrentLevelData.Castle, true);
+}
+
+void LevelSectionSpawner::PlaceEntry(const Build& build, std::size_t entry) {
+    const Entity* original = CurrentLevelData.sectionEnviroments[entry].sectionTemplate.Get();
+    if (original == nullptr) {
+        Log::Error(LevelTag(build.level) + ": sectionEnviroments[" + std::to_string(entry) +
+                   "] has no sectionTemplate; it is skipped");
+        return;
+    }
+    PlaceSection(build, KeyOf(*original));
 }
 
 void LevelSectionSpawner::PlaceSection(const Build& build, const std::string& key) {

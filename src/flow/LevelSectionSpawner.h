@@ -115,6 +115,9 @@ private:
     void DrawEnvironment(const Build& build);
     // Swaps the record's castle for a drawn boss piece.
     void UseBossPiece(const Build& build);
+    // Places a section of the template at that entry of the record's list; an entry without
+    // one is reported and skipped.
+    void PlaceEntry(const Build& build, std::size_t entry);
     // Takes one section from the pool and puts it in the next slot of the chain. A request the
     // pool cannot meet is logged and skipped, so the next section closes the gap.
     void PlaceSection(const Build& build, const std::string& key);
