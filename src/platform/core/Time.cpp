@@ -4,9 +4,11 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/core/RealClock.h"
+
 namespace sky::platform {
 
-Time::Time() : startup_(std::chrono::steady_clock::now()) {}
+Time::Time() : realClock_(&RealClock::Steady()), startup_(realClock_->Now()) {}
 
 void Time::SetFixedDeltaTime(float seconds) {
     assert(seconds > 0.0f);
@@ -14,7 +16,16 @@ void Time::SetFixedDeltaTime(float seconds) {
 }
 
 double Time::RealtimeSinceStartup() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startup_).count();
+    return realClock_->Now() - startup_;
+}
+
+void Time::SleepRealtime(double seconds) const {
+    realClock_->Sleep(seconds);
+}
+
+void Time::SetRealClock(RealClock& clock) {
+    realClock_ = &clock;
+    startup_ = clock.Now();
 }
 
 std::int64_t Time::FrameAfter(double seconds) const {

@@ -3,10 +3,11 @@
 // and real time since start-up for pacing. The world advances it; everyone else reads it.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace sky::platform {
+
+class RealClock;
 
 class Time {
 public:
@@ -31,8 +32,15 @@ public:
     [[nodiscard]] double FixedTime() const { return fixedTime_; }
     [[nodiscard]] bool InFixedStep() const { return inFixedStep_; }
 
-    // Seconds of wall-clock time since this clock was made.
+    // Seconds of real time since start-up: since this Time was made or last given a clock.
     [[nodiscard]] double RealtimeSinceStartup() const;
+    // Holds the main thread for `seconds` of real time on the same clock, so that a scripted
+    // clock moves on instead of the test waiting.
+    void SleepRealtime(double seconds) const;
+    // Reads and sleeps on `clock` from now on (the steady clock until then); it must outlive this
+    // Time or be replaced first. NOTE: real time since start-up starts again from 0 on the new
+    // clock, so give it before anything has read real time (before the first frame).
+    void SetRealClock(RealClock& clock);
 
     // The first frame, counted from the current one, whose game time has moved at least
     // `seconds` on; never the current frame itself. 0.2 s from frame 0 is frame 12.
@@ -51,7 +59,10 @@ private:
     float fixedDeltaTime_ = 0.02f;
     double fixedTime_ = 0.0;
     bool inFixedStep_ = false;
-    std::chrono::steady_clock::time_point startup_;
+    // Not owned: the process's steady clock, or one a test or tool keeps alive.
+    RealClock* realClock_;
+    // The real clock's reading at start-up, in its own seconds.
+    double startup_;
 };
 
 // How the presentation should pace frames; the window backend honours it, headless ignores it.
