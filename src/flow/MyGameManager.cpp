@@ -49,6 +49,13 @@ void MyGameManager::Awake() {
         settings.SetInt(MaxPassedLevelKey, 0);
     }
     CurLevelNum = settings.GetInt(MaxPassedLevelKey);
+    if (CurLevelNum < 0) {
+        // A damaged or edited save: no level has a negative index, so none would ever be built.
+        Log::Warning("MyGameManager: stored \"" + std::string(MaxPassedLevelKey) + "\" is " +
+                     std::to_string(CurLevelNum) + ", below 0: starting from the first level");
+        CurLevelNum = 0;
+        settings.SetInt(MaxPassedLevelKey, 0);
+    }
     if (SetCustomResolution) {
         StartRoutine(SetResolutionRoutine());
     }
@@ -98,6 +105,13 @@ void MyGameManager::StartLevel(std::string_view sectionStartValue) {
         return;
     }
     pressed = true;
+    // Nothing of the attempt before may decide this one. A win already decided is stored now,
+    // so that leaving a won level early never loses it; its screen is not shown any more.
+    ++attempt_;
+    while (winsPending_ > 0) {
+        --winsPending_;
+        CountWin();
+    }
     EventBus& bus = GetWorld().Events();
     RaiseGameEvent(bus, Events::RESETCAM);
     PlayIfSet(LoadLevelFeedBack);
@@ -175,7 +189,11 @@ void MyGameManager::AddPlayerScore(int points) {
 /* ROUTINES */
 
 Routine MyGameManager::LevelCheck(float delay, bool onBehalfOfPlayer) {
+    const std::uint64_t attempt = attempt_;
     co_await Seconds(delay);
+    if (attempt != attempt_) {
+        co_return;
+    }
     EventBus& bus = GetWorld().Events();
     if (!onBehalfOfPlayer) {
         // An opponent finishing close behind the player must not turn a won level into a lost
@@ -189,16 +207,27 @@ Routine MyGameManager::LevelCheck(float delay, bool onBehalfOfPlayer) {
 }
 
 Routine MyGameManager::LevelWonRoutine() {
+    const std::uint64_t attempt = attempt_;
+    ++winsPending_;
     co_await Seconds(0.3);
+    if (attempt != attempt_) {
+        // The level operation that started another attempt has stored this win already.
+        co_return;
+    }
+    --winsPending_;
     PlayIfSet(LevelWonFeedBack);
+    CountWin();
+    if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
+        gui->SetWonScreen(true, 2.0f);
+    }
+}
+
+void MyGameManager::CountWin() {
     if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
         spawner->playerWasDead = false;
     }
     ++CurLevelNum;
     GetWorld().GetSettings().SetInt(MaxPassedLevelKey, CurLevelNum);
-    if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
-        gui->SetWonScreen(true, 2.0f);
-    }
 }
 
 Routine MyGameManager::SetResolutionRoutine() {

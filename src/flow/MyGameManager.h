@@ -4,6 +4,7 @@
 // through the event bus and drives the heads-up display manager; reached as Instance().
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Ref.h"
@@ -84,10 +85,20 @@ private:
     void OnSectionStart();
     void AddPlayerScore(int points);
 
+    // Stores the win: the level count one higher, and a fresh layout for the next random level.
+    void CountWin();
+
     platform::Routine SetResolutionRoutine();
-    // Waits `delay`, then ends the level: won for the player unless already lost, else lost.
+    // Waits `delay`, then ends the level: won for the player unless already lost, else lost;
+    // unless a level operation has started another attempt meanwhile.
     platform::Routine LevelCheck(float delay, bool onBehalfOfPlayer);
     platform::Routine LevelWonRoutine();
+
+    // Counts the attempts begun by level operations. Whatever waits to decide or to record a
+    // level holds the attempt it began in, and an attempt started meanwhile makes it void.
+    std::uint64_t attempt_ = 0;
+    // Wins decided and not yet stored (each in the 0.3 s after its "SectionCompleted").
+    int winsPending_ = 0;
 };
 
 } // namespace sky::flow

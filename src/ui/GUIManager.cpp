@@ -229,20 +229,46 @@ void GUIManager::SwitchScreen(const Ref<Entity>& target, bool state, float delay
 
 void GUIManager::StartFade(Entity& screen, FadeGroup& group, Fade fade, float delay) {
     const float duration = fade == Fade::In ? fadeInTime : fadeOutTime;
-    auto slot = std::find_if(fades_.begin(), fades_.end(),
-                             [&screen](const ScreenFade& f) { return f.screen == screen.GetId(); });
-    if (slot == fades_.end()) {
-        slot = fades_.insert(fades_.end(), ScreenFade{screen.GetId(), {}});
+    ScreenFade* slot = FadeOf(screen.GetId());
+    if (slot == nullptr) {
+        slot = &fades_.emplace_back(ScreenFade{screen.GetId(), {}});
     }
-    // The newest switch of a screen wins: a hide must not be undone by an older, delayed show.
-    StopRoutine(slot->routine);
+    // The newest switch of a screen wins: a hide must not be undone by an older, delayed show,
+    // and a delayed show must not leave a half-hidden screen hanging through its delay.
+    SettleFade(*slot, screen, group);
+    slot->fade = fade;
+    slot->delayed = delay > 0.0f;
     slot->routine = StartRoutine(FadeScreen(screen, group, fade, duration, delay));
+}
+
+GUIManager::ScreenFade* GUIManager::FadeOf(ObjectId screen) {
+    auto slot = std::find_if(fades_.begin(), fades_.end(),
+                             [screen](const ScreenFade& f) { return f.screen == screen; });
+    return slot == fades_.end() ? nullptr : &*slot;
+}
+
+void GUIManager::SettleFade(ScreenFade& slot, Entity& screen, FadeGroup& group) {
+    if (!GetWorld().Routines().IsRunning(slot.routine)) {
+        return;
+    }
+    StopRoutine(slot.routine);
+    slot.routine = {};
+    if (slot.delayed) {
+        return;
+    }
+    const bool shown = slot.fade == Fade::In;
+    group.alpha = shown ? 1.0f : 0.0f;
+    SwitchCanvasOf(screen, shown);
 }
 
 Routine GUIManager::FadeScreen(Ref<Entity> screen, Ref<FadeGroup> group, Fade fade, float duration,
                                float delay) {
     if (delay > 0.0f) {
+        const ObjectId id = screen ? screen->GetId() : ObjectId{};
         co_await Seconds(delay);
+        if (ScreenFade* slot = FadeOf(id)) {
+            slot->delayed = false;
+        }
     }
     if (fade == Fade::In && screen) {
         SwitchCanvasOf(*screen, true);
@@ -357,6 +383,26 @@ void GUIManager::Start() {
 void GUIManager::OnEvent(const GameEvent& event) {
     if (event.EventName == flow::GameEvents::SectionCompleted) {
         GetWorld().GetSettings().SetInt(COINS_KEY, coinsInt);
+    } else if (event.EventName == flow::GameEvents::SectionStart) {
+        DropDelayedShows();
+    }
+}
+
+// A screen asked for by the attempt before (its won or death screen, due a second or two after
+// the decision) must not come up over the new one. Fades already on screen play out.
+void GUIManager::DropDelayedShows() {
+    bool dropped = false;
+    for (ScreenFade& slot : fades_) {
+        if (slot.fade == Fade::In && slot.delayed && GetWorld().Routines().IsRunning(slot.routine)) {
+            StopRoutine(slot.routine);
+            slot.routine = {};
+            slot.delayed = false;
+            dropped = true;
+        }
+    }
+    // Navigation went on with the request; the screen it was for never comes.
+    if (dropped) {
+        SetNavigation(false);
     }
 }
 

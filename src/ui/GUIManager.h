@@ -110,7 +110,10 @@ public:
 
     /* SCREENS — each shows or hides its screen (a fade when it has a fade group, else at
        once) and turns the interface's key and pad navigation on or off with it. The newest
-       switch of a screen takes over from its fade still under way or waiting out a delay. */
+       switch of a screen wins outright: a fade still under way stops where it was heading (a
+       ramp lands on its end, one still waiting out its delay is dropped), then the new one runs.
+       A level start drops the shows still waiting out their delay: they belong to the attempt
+       before (its won or death screen). */
     void SetDeathScreen(bool state, float delay);
     // At once, for the death screen's own buttons.
     void SetDeathScreen(bool state);
@@ -133,7 +136,7 @@ public:
     void Start() override;
 
     /* EVENTS */
-    // "SectionCompleted" stores the coin count.
+    // "SectionCompleted" stores the coin count; "SectionStart" drops the delayed shows.
     void OnEvent(const platform::GameEvent& event) override;
     // AddCoin adds to the coin count; other kinds belong to the PointsManager.
     void OnEvent(const platform::PointsEvent& event) override;
@@ -149,6 +152,9 @@ private:
     struct ScreenFade {
         platform::ObjectId screen;
         platform::RoutineId routine;
+        Fade fade = Fade::In;
+        // Still waiting out its delay: nothing of it is on screen yet.
+        bool delayed = false;
     };
 
     void SwitchScreen(const platform::Ref<platform::Entity>& screen, bool state, float delay, Switch without);
@@ -157,6 +163,10 @@ private:
     platform::Routine FadeScreen(platform::Ref<platform::Entity> screen,
                                  platform::Ref<platform::FadeGroup> group, Fade fade, float duration,
                                  float delay);
+    [[nodiscard]] ScreenFade* FadeOf(platform::ObjectId screen);
+    void DropDelayedShows();
+    // Stops the fade of `slot` if it is under way, leaving its screen where the fade was heading.
+    void SettleFade(ScreenFade& slot, platform::Entity& screen, platform::FadeGroup& group);
     // HUDCVGrp, looked up on the root canvas when it is missing.
     [[nodiscard]] platform::FadeGroup* HudGroup();
     void CountUp(const platform::Ref<platform::WorldText>& text, const std::string& to, float seconds);

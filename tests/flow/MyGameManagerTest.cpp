@@ -146,6 +146,15 @@ TEST_F(MyGameManagerTest, DeleteSavedLevelForgetsThatKeyAlone) {
     EXPECT_EQ(settings().GetString("CurPlayer"), "Ann");
 }
 
+TEST_F(MyGameManagerTest, ANegativeStoredLevelCountStartsFromTheFirstLevelWithOneWarning) {
+    settings().SetInt(LevelKey, -1);
+    CreateManager();
+    EXPECT_EQ(MyGameManager::CurLevelNum, 0);
+    EXPECT_EQ(settings().GetInt(LevelKey, -1), 0) << "the damaged count is mended, not kept";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("\"MaxPassedLevel\" is -1")) << ::testing::PrintToString(log.Lines());
+}
+
 TEST_F(MyGameManagerTest, ALevelOperationRaisesItsEventsInOrderWithBossScoreInsideSectionStart) {
     CreateManager();
     std::vector<std::string> seenByLaterListener;
@@ -317,6 +326,67 @@ TEST_F(MyGameManagerTest, EachCompletionStoresTheLevelCountOneHigher) {
     StepSeconds(0.3);
     EXPECT_EQ(MyGameManager::CurLevelNum, 4);
     EXPECT_EQ(settings().GetInt(LevelKey), 4);
+}
+
+// Whatever the attempt before still had waiting to decide must not decide the new one: the
+// checks after a finish, the loss that CheckIfLevelSolved schedules, the death screen's delay.
+TEST_F(MyGameManagerTest, ALevelOperationDropsEveryDecisionTheAttemptBeforeStillHadWaiting) {
+    struct Case {
+        const char* what;
+        std::function<void()> pending;
+    };
+    const Case cases[] = {
+        {"the player's finish", [&] { Raise(Events::LASTHOLE, "Player"); }},
+        {"an opponent's finish", [&] { Raise(Events::LASTHOLE, "Enemy1"); }},
+        {"CheckIfLevelSolved", [&] { manager->CheckIfLevelSolved(); }},
+        {"a loss whose death screen is due", [&] { Raise(Events::GameOver); }},
+    };
+    CreateManager();
+    StepSeconds(1); // the display hides its screens as it starts
+    const Canvas& deathCanvas = *gui->DeathScreen->GetComponent<Canvas>();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        manager->GoToNextLevel_Start();
+        row.pending();
+        StepFrames(20);
+        events.Clear();
+        manager->RestartLevel();
+        for (int frame = 0; frame < 3 * 60; ++frame) {
+            StepFrames(1);
+            ASSERT_FALSE(deathCanvas.IsEnabled()) << "frame " << frame << " of the new attempt";
+        }
+        EXPECT_EQ(events.Count(Events::SectionCompleted), 0);
+        EXPECT_EQ(events.Count(Events::GameOver), 0);
+        EXPECT_FALSE(manager->playerDead);
+        EXPECT_EQ(MyGameManager::CurLevelNum, 0);
+    }
+}
+
+// Leaving a won level before its win is stored (0.3 s) stores it at once, and only once, so the
+// next build is the next level; its won screen no longer comes.
+TEST_F(MyGameManagerTest, ALevelOperationRightAfterAWinStoresItAtOnceWithoutItsScreen) {
+    settings().SetInt(LevelKey, 2);
+    CreateManager();
+    int levelAtBuild = -1;
+    world.CreateEntity("Builder").AddComponent<OnLevelStart>().action = [&] {
+        levelAtBuild = MyGameManager::CurLevelNum;
+    };
+    StepSeconds(1); // the display hides its screens as it starts
+    const Entity& wonScreen = *gui->CanvasWonScreen.Get();
+    ASSERT_FALSE(wonScreen.IsActiveSelf());
+    manager->GoToNextLevel_Start();
+    spawner->playerWasDead = true;
+    Raise(Events::SectionCompleted);
+    StepFrames(5);
+
+    manager->GoToNextLevel();
+    EXPECT_EQ(levelAtBuild, 3) << "the level built is the one after the win";
+    EXPECT_EQ(settings().GetInt(LevelKey), 3);
+    EXPECT_FALSE(spawner->playerWasDead);
+    StepSeconds(3);
+    EXPECT_EQ(MyGameManager::CurLevelNum, 3) << "counted once";
+    EXPECT_EQ(settings().GetInt(LevelKey), 3);
+    EXPECT_FALSE(wonScreen.IsActiveSelf()) << "the won screen of a level already left";
 }
 
 TEST_F(MyGameManagerTest, CheckIfLevelSolvedLosesTheLevelAfterOneSecond) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HudFixture.h"
+#include "flow/GameEvents.h"
 
 namespace sky::ui::test {
 namespace {
@@ -111,6 +112,66 @@ TEST_F(HudScreens, TheNewestSwitchOfAScreenWinsOverAnOlderDelayedOne) {
     StepSeconds(0.5);
     EXPECT_FALSE(CanvasOn(levelScreen));
     EXPECT_TRUE(CanvasOn(wonScreen));
+}
+
+// A switch that takes over from a fade still ramping first lands that fade on its end, so that
+// nothing hangs half-way through the new switch's delay; then the new fade runs as usual.
+TEST_F(HudScreens, ADelayedSwitchTakingOverFromARampLandsTheRampOnItsEndFirst) {
+    const struct {
+        const char* what;
+        bool rampShows;
+        // What the screen shows through the new switch's delay, and where that switch ends.
+        float alphaThroughDelay;
+        bool canvasThroughDelay;
+        float alphaAtEnd;
+    } rows[] = {
+        {"a hide cut short by a delayed show", false, 0.0f, false, 1.0f},
+        {"a show cut short by a delayed hide", true, 1.0f, true, 0.0f},
+    };
+    Begin();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Settled on the opposite end, then two frames into the ramp.
+        gui.SetWonScreen(!row.rampShows);
+        StepSeconds(1.0);
+        gui.SetWonScreen(row.rampShows);
+        StepFrames(2);
+        ASSERT_GT(Alpha(wonScreen), 0.0f);
+        ASSERT_LT(Alpha(wonScreen), 1.0f);
+
+        gui.SetWonScreen(!row.rampShows, 1.0f);
+        for (int frame = 0; frame < 59; ++frame) {
+            ASSERT_FLOAT_EQ(Alpha(wonScreen), row.alphaThroughDelay) << "frame " << frame << " of the delay";
+            ASSERT_EQ(CanvasOn(wonScreen), row.canvasThroughDelay) << "frame " << frame << " of the delay";
+            StepFrames(1);
+        }
+        StepSeconds(1.0);
+        EXPECT_FLOAT_EQ(Alpha(wonScreen), row.alphaAtEnd);
+        EXPECT_EQ(CanvasOn(wonScreen), row.alphaAtEnd > 0.0f);
+    }
+}
+
+// A level start drops the won or death screen the attempt before asked for and is still waiting
+// to show; a fade already on screen plays out (the screen's own button hides it).
+TEST_F(HudScreens, ALevelStartDropsTheShowsStillWaitingOutTheirDelay) {
+    Begin();
+    gui.SetWonScreen(true, 2.0f);
+    gui.SetLevelScreen(false, 0.0f);
+    StepSeconds(0.5);
+    gui.SetLevelScreen(true, 0.0f);
+    StepFrames(10);
+    RaiseGameEvent(world.Events(), flow::GameEvents::SectionStart, flow::GameEvents::RESTART);
+    EXPECT_FALSE(Navigation()) << "the screen it was on for never comes";
+    StepSeconds(3.0);
+    EXPECT_FALSE(CanvasOn(wonScreen));
+    EXPECT_FLOAT_EQ(Alpha(wonScreen), 0.0f);
+    EXPECT_TRUE(CanvasOn(levelScreen));
+    EXPECT_FLOAT_EQ(Alpha(levelScreen), 1.0f) << "the fade under way went on to its end";
+
+    // Shows asked for in the new attempt come as asked.
+    gui.SetWonScreen(true, 1.0f);
+    StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(Alpha(wonScreen), 1.0f);
 }
 
 TEST_F(HudScreens, ScreensWithoutAFadeGroupSwitchAtOnceWhateverTheDelay) {
