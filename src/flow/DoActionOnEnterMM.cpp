@@ -62,6 +62,11 @@ void DoActionOnEnterMM::CountThrower(const Collider& weapon) {
         Log::Warning("No thrower");
         return;
     }
+    // Only a throw flies in: a weapon lying stuck where a zone is switched on (one left from the
+    // attempt before, in the same gate of the rebuilt level) passes nothing.
+    if (!flight->InFlight()) {
+        return;
+    }
     const Entity& throwerEntity = thrower->GetEntity();
     const std::string& name = throwerEntity.GetName();
     if (std::find(triggerdBy.begin(), triggerdBy.end(), name) != triggerdBy.end()) {

@@ -97,8 +97,8 @@ public:
     platform::Ref<platform::Animator> animator;
     platform::Ref<platform::RigidBody> weaponRb;
     platform::Ref<WeaponScript> weaponScript;
-    // NOTE: one value for two things: the weapon cycle sets it, and it is the progress of a run
-    // between sections, so a release or a catch during a run restarts the run's curve.
+    // The weapon cycle's timer: set by a release, a pull, a catch and a weapon set-up. A run
+    // between sections keeps its own progress (runProgress), so none of these moves the thrower.
     float returnTime = 0.0f;
     // Throwing is locked (until the first "SectionStart", and while the level is over).
     bool notReady = true;
@@ -122,6 +122,8 @@ public:
     // Index of the section the thrower stands on.
     int startSection = 0;
     bool runNow = false;
+    // Progress of the current run or jump along its curve, 0 to 1.
+    float runProgress = 0.0f;
     glm::vec3 nextPos{0.0f};
     glm::vec3 newStartPos{0.0f};
     glm::vec3 newCurvePoint{0.0f};
@@ -180,7 +182,14 @@ private:
     void OnFeverUpdate();
     void OnSectionCompleted();
     void OnGameOver();
-    void DestroyEarlierWeapons();
+    // Destroys every weapon this thrower has thrown that is still in the world: the earlier ones
+    // and the referenced one too once it has left the hand (launched in the last 0.2 s of a
+    // level, or by a throw released just before its end). Only the weapon in the hand stays.
+    void DestroyThrownWeapons();
+    void TakeOutOfPlay(platform::Entity& thrown);
+    [[nodiscard]] bool InHand(const platform::Transform& held) const;
+    // Points the aim's target and curve back down this thrower's own lane.
+    void AimDownOwnLane();
     void ShowHitScore();
 
     /* TRAVEL */

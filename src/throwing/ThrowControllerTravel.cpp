@@ -73,6 +73,9 @@ void ThrowController::OnSectionStart(std::string_view value) {
         Fire(IdleAnim);
     }
     StopRoutine(finishRoutine_);
+    // A weapon launched as the level before ended would be found by this level's rebuilt goal
+    // zones and credit a section nobody threw for.
+    DestroyThrownWeapons();
     GetTransform().SetPosition(rootTranStartPos);
     newStartPos = rootTranStartPos;
     startSection = 0;
@@ -167,7 +170,7 @@ void ThrowController::SetOffFor(glm::vec3 target) {
         self.SetPosition(nextPos);
         return;
     }
-    returnTime = 0.0f;
+    runProgress = 0.0f;
     speedMove = RunSpeed;
     runNow = true;
     newCurvePoint = nextPos - glm::vec3(0.0f, 0.0f, RunCurveShortfall);
@@ -180,9 +183,9 @@ void ThrowController::SetOffFor(glm::vec3 target) {
 // of the section it ran to.
 void ThrowController::RunStep() {
     Transform& self = GetTransform();
-    if (returnTime < 1.0f) {
-        self.SetPosition(GetQuadraticCurvePoint(returnTime, newStartPos, newCurvePoint, nextPos));
-        returnTime += speedMove * GetWorld().GetTime().DeltaTime();
+    if (runProgress < 1.0f) {
+        self.SetPosition(GetQuadraticCurvePoint(runProgress, newStartPos, newCurvePoint, nextPos));
+        runProgress += speedMove * GetWorld().GetTime().DeltaTime();
         return;
     }
     runNow = false;
@@ -197,7 +200,7 @@ void ThrowController::OnTriggerEnter(Collider& other) {
     }
     Log::Info("JUMP!!" + GetEntity().GetName());
     speedMove = JumpSpeed;
-    returnTime = 0.0f;
+    runProgress = 0.0f;
     const glm::vec3 pad = other.GetTransform().GetPosition();
     newStartPos = {GetTransform().GetPosition().x, 0.0f, pad.z};
     newCurvePoint.y = JumpCurveHeight;

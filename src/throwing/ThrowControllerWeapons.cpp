@@ -32,10 +32,10 @@ constexpr float FeverShakeStrength = 1.0f;
 constexpr int FeverShakeVibrato = 10;
 constexpr float FeverShakeRandomness = 90.0f;
 
-void SetWorldXToZero(const Ref<Transform>& target) {
+void SetWorldX(const Ref<Transform>& target, float x) {
     if (Transform* point = target.Get()) {
         glm::vec3 position = point->GetPosition();
-        position.x = 0.0f;
+        position.x = x;
         point->SetPosition(position);
     }
 }
@@ -67,9 +67,14 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
         }
         Entity& made =
             GetWorld().Instantiate(*original, holder->GetPosition(), holder->GetRotation(), holder);
-        // The weapon it replaces stays where it is until the level ends.
+        // A weapon it replaces that was thrown stays where it is until the level ends; one still
+        // in the hand (the normal weapon at a fever swap) would be a second weapon held for good.
         if (Transform* previous = weapon.Get()) {
-            allWeapons.emplace_back(previous->GetEntity());
+            if (InHand(*previous)) {
+                TakeOutOfPlay(previous->GetEntity());
+            } else {
+                allWeapons.emplace_back(previous->GetEntity());
+            }
         }
         weapon = &made.GetTransform();
     }
@@ -194,8 +199,7 @@ void ThrowController::WeaponCatch() {
     if (wonLevel && IsPlayer()) {
         Fire(VictoryAnim);
     }
-    SetWorldXToZero(targetPoint);
-    SetWorldXToZero(curvePoint);
+    AimDownOwnLane();
     if (!wonLevel) {
         SetDotsShown(true);
     }
@@ -245,7 +249,7 @@ void ThrowController::OnSectionCompleted() {
     Fire(VictoryAnim);
     notReady = true;
     wonLevel = true;
-    DestroyEarlierWeapons();
+    DestroyThrownWeapons();
 }
 
 void ThrowController::OnGameOver() {
@@ -253,16 +257,38 @@ void ThrowController::OnGameOver() {
     if (IsPlayer()) {
         Fire(LoseAnim);
     }
-    DestroyEarlierWeapons();
+    DestroyThrownWeapons();
 }
 
-// Every weapon left in the world; the one referenced (usually in the hand) stays.
-void ThrowController::DestroyEarlierWeapons() {
+void ThrowController::DestroyThrownWeapons() {
     for (const Ref<Entity>& earlier : allWeapons) {
         if (Entity* left = earlier.Get()) {
-            GetWorld().Destroy(*left);
+            TakeOutOfPlay(*left);
         }
     }
+    if (Transform* referenced = weapon.Get(); referenced != nullptr && !InHand(*referenced)) {
+        TakeOutOfPlay(referenced->GetEntity());
+    }
+}
+
+// Switched off at once, destroyed at the end of the frame: a level started between two frames
+// runs that frame's physics steps before the destroy, and a weapon left in them would be found
+// by the new level's goal zones (a replaced one in the hand would be drawn beside the new one).
+void ThrowController::TakeOutOfPlay(Entity& thrown) {
+    thrown.SetActive(false);
+    GetWorld().Destroy(thrown);
+}
+
+// In the hand: parented to it. A launch detaches the weapon, a stick may parent it to an obstacle.
+bool ThrowController::InHand(const Transform& held) const {
+    return held.GetParent() != nullptr && held.GetParent() == hand.Get();
+}
+
+// Each thrower aims down its own lane: the player's is at x 0, an opponent's wherever it stands.
+void ThrowController::AimDownOwnLane() {
+    const float lane = GetTransform().GetPosition().x;
+    SetWorldX(targetPoint, lane);
+    SetWorldX(curvePoint, lane);
 }
 
 } // namespace sky::throwing

@@ -80,6 +80,7 @@ void WeaponScript::OnCollisionEnter(const Collision& collision) {
     }
     stopIt = true;
     activated = false;
+    stuckAtFixedTime_ = GetWorld().GetTime().FixedTime();
     if (RigidBody* body = localRgb.Get()) {
         body->SetUseGravity(false);
         body->SetKinematic(true);
@@ -89,6 +90,13 @@ void WeaponScript::OnCollisionEnter(const Collision& collision) {
         GetTransform().SetParent(&collision.GetTransform(), true);
     }
     RaiseGameEvent(GetWorld().Events(), Events::CHECKPOS);
+}
+
+bool WeaponScript::InFlight() const {
+    if (stopIt) {
+        return stuckAtFixedTime_ == GetWorld().GetTime().FixedTime();
+    }
+    return activated;
 }
 
 void WeaponScript::Describe(TypeInfo<WeaponScript>& t) {

@@ -58,6 +58,10 @@ public:
     // Shows the model again in its start-up pose.
     void ResetModel();
     void InitializeFeedbacks();
+    // Launched and not yet stuck or caught: what it touches now is a hit. A weapon stuck in
+    // the physics step being reported still counts as flying, so that what it touched on its way
+    // in counts whatever order that step's contacts come in.
+    [[nodiscard]] bool InFlight() const;
 
     /* LIFECYCLE AND CONTACTS */
     void Start() override;
@@ -65,6 +69,10 @@ public:
     void OnCollisionEnter(const platform::Collision& collision) override;
 
     static void Describe(platform::TypeInfo<WeaponScript>& t);
+
+private:
+    // The physics time of the step in which the weapon stuck; below 0 while it has not.
+    double stuckAtFixedTime_ = -1.0;
 };
 
 } // namespace sky::throwing

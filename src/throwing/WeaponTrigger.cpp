@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "targets/RagdollScript.h"
 #include "throwing/ThrowController.h"
+#include "throwing/WeaponScript.h"
 
 namespace sky::throwing {
 
@@ -49,6 +50,7 @@ void WeaponTrigger::Awake() {
 
 void WeaponTrigger::Start() {
     throwCtrl = GetTransform().GetRoot().GetEntity().GetComponent<ThrowController>();
+    flight = GetComponent<WeaponScript>();
 }
 
 // Contacts end without an exit while the weapon is out of physics.
@@ -57,6 +59,12 @@ void WeaponTrigger::OnDisable() {
 }
 
 void WeaponTrigger::OnTriggerEnter(Collider& other) {
+    // A weapon lying stuck (or held, or caught) hits nothing: a body part or a shield falling
+    // onto it must not start its thrower's pull or score.
+    const WeaponScript* flying = flight.Get();
+    if (flying != nullptr && !flying->InFlight()) {
+        return;
+    }
     if (BeginTouch(other)) {
         Judge(other);
     }

@@ -17,6 +17,7 @@ class FeedbackSet;
 namespace sky::throwing {
 
 class ThrowController;
+class WeaponScript;
 
 class WeaponTrigger : public platform::Component {
 public:
@@ -29,6 +30,8 @@ public:
     /* STATE */
     // The thrower in whose hand the weapon was created (the root of its hierarchy at start).
     platform::Ref<ThrowController> throwCtrl;
+    // The weapon's flight beside it: only a weapon in flight judges what it touches.
+    platform::Ref<WeaponScript> flight;
     // Touched a shield; armed explosives then let the weapon pass.
     bool hasHittedShield = false;
     // Counted hits since the weapon last raised "FEVERUPDATE".

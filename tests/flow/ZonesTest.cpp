@@ -108,14 +108,17 @@ protected:
     }
 
     // A knife as the game's template builds it: a small solid box that sticks and a larger
-    // trigger sphere on one body, tagged "Weapon", flown by a WeaponScript that knows its thrower.
-    Entity& Knife(ThrowController* owner, float lane = 0.0f) {
-        return Body("Knife", "Weapon", {lane, 1.0f, 0.0f}, [owner](Entity& knife) {
+    // trigger sphere on one body, tagged "Weapon", flown by a WeaponScript that knows its thrower
+    // and has been launched (`flying`) or not.
+    Entity& Knife(ThrowController* owner, float lane = 0.0f, bool flying = true) {
+        return Body("Knife", "Weapon", {lane, 1.0f, 0.0f}, [owner, flying](Entity& knife) {
             knife.AddComponent<BoxCollider>().SetSize({0.12f, 0.12f, 0.6f});
             auto& reach = knife.AddComponent<SphereCollider>();
             reach.SetRadius(0.35f);
             reach.SetTrigger(true);
-            knife.AddComponent<WeaponScript>().throwCtrl = owner;
+            auto& flight = knife.AddComponent<WeaponScript>();
+            flight.throwCtrl = owner;
+            flight.activated = flying;
         });
     }
 
@@ -302,13 +305,24 @@ TEST_F(ZonesTest, WhatCountsAsAThrowersWeapon) {
         {"a weapon whose tagged trigger sits on a child",
          [&](ThrowController& owner) -> Entity& {
              return Body("Axe", "Untagged", {0.0f, 1.0f, 0.0f}, [&owner](Entity& axe) {
-                 axe.AddComponent<WeaponScript>().throwCtrl = &owner;
+                 auto& flight = axe.AddComponent<WeaponScript>();
+                 flight.throwCtrl = &owner;
+                 flight.activated = true;
                  Entity& blade = axe.CreateChild("Blade");
                  blade.SetTag("Weapon");
                  blade.AddComponent<BoxCollider>().SetTrigger(true);
              });
          },
          nullptr, true},
+        {"a knife of the thrower's that was never launched",
+         [&](ThrowController& owner) -> Entity& { return Knife(&owner, 0.0f, false); }, nullptr, false},
+        {"a knife that stuck before it got there",
+         [&](ThrowController& owner) -> Entity& {
+             Entity& knife = Knife(&owner);
+             knife.GetComponent<WeaponScript>()->stopIt = true;
+             return knife;
+         },
+         nullptr, false},
         {"a flown body that is not tagged as a weapon",
          [&](ThrowController& owner) -> Entity& {
              return Body("Decoy", "Untagged", {0.0f, 1.0f, 0.0f}, [&owner](Entity& decoy) {

@@ -121,6 +121,53 @@ TEST_F(LevelEndTest, ALostLevelMakesOnlyThePlayerLoseAndClearsEveryonesEarlierWe
     ExpectEarlierWeaponsDestroyed();
 }
 
+// A knife can still leave the hand after a level is decided: launched in its last fifth of a
+// second (the re-arm has not replaced it yet), or by a throw released just before the end whose
+// clip lets go after it. Neither may be left lying where the next level's gates are built.
+TEST_F(ThrowerEventsTest, NoKnifeThrownAtALevelsEndOutlivesIt) {
+    const struct {
+        const char* what;
+        const char* end;
+        // Frames from the launch to the level's end; below 0, the launch comes after it.
+        int launchToEnd;
+    } rows[] = {
+        {"launched just before a win", "SectionCompleted", 5},
+        {"launched just before a loss", "GameOver", 5},
+        {"let go after a win", "SectionCompleted", -1},
+    };
+    ThrowController& player = AddPlayer();
+    StepFrames(1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Unlock();
+        ASSERT_TRUE(StepUntilHeld(player));
+        HoldAndRelease(10);
+        if (row.launchToEnd < 0) {
+            // The throw trigger is in; the clip's release has not come yet.
+            StepFrames(11);
+            ASSERT_FALSE(player.hasWeapon);
+            ASSERT_TRUE(InHand(player, player.weapon.Get()->GetEntity()));
+            RaiseEvent(row.end);
+        }
+        Entity* launched = StepUntilLaunch(player);
+        ASSERT_NE(launched, nullptr);
+        const platform::Ref<Entity> knife(launched);
+        if (row.launchToEnd >= 0) {
+            StepFrames(row.launchToEnd);
+            RaiseEvent(row.end);
+        }
+        // Whichever happens, it is gone by the time the next level has started.
+        StepFrames(1);
+        RaiseEvent("SectionStart", "RESTART");
+        EXPECT_TRUE(knife.Get() == nullptr || !knife.Get()->IsActiveInHierarchy())
+            << "out of play at the level start, before that frame's physics";
+        StepFrames(1);
+        EXPECT_EQ(knife.Get(), nullptr);
+        ASSERT_TRUE(StepUntilHeld(player)) << "a new knife in the hand";
+        EXPECT_EQ(player.hand.Get()->GetChildCount(), 1) << "one knife in the hand";
+    }
+}
+
 TEST_F(ThrowerEventsTest, ALevelStartPutsEveryoneBackAndZeroesTheBarAndTheOpponentsCounters) {
     BuildSections(4);
     ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Teleport);
@@ -198,7 +245,6 @@ TEST_F(ThrowerEventsTest, ATeleportingPlayerMovesToTheNextStandOnItsLaneWithTheF
 TEST_F(ThrowerEventsTest, ARunTakesTwoSecondsAlongItsCurveAndEndsAtTheStartHeight) {
     BuildSections(4);
     ThrowController& runner = AddTraveller("Opponent", -4.0f, MovingTypePl::Run);
-    // Left locked: an opponent's throws would restart the run (the weapon cycle shares its progress).
     StepFrames(1);
     RaiseEvent("SECTIONDONE", "Opponent");
     EXPECT_TRUE(runner.runNow);
@@ -281,18 +327,33 @@ TEST_F(ThrowerEventsTest, ALevelStartEndsARunOrAFinishOfTheLevelBefore) {
     EXPECT_EQ(runner.startSection, 0);
 }
 
-TEST_F(ThrowerEventsTest, AThrowDuringARunRestartsTheRunsCurve) {
+// The weapon cycle keeps its own time: a release, a pull, a catch and the new weapon after a
+// launch all come during a run without putting the thrower back on its curve.
+TEST_F(ThrowerEventsTest, AThrowPullAndCatchDuringARunLeaveTheRunOnItsWay) {
     BuildSections(2);
     ThrowController& player = AddTraveller("Player", 0.0f, MovingTypePl::Run);
     StepFrames(1);
     Unlock();
     RaiseEvent("SECTIONDONE", "Player");
-    StepFrames(30);
-    EXPECT_GT(player.returnTime, 0.2f);
-    player.WeaponStartPull(false);
-    EXPECT_EQ(player.returnTime, 0.0f);
-    StepFrames(1);
-    EXPECT_NEAR(player.GetTransform().GetPosition().z, 0.0f, 1e-4f) << "back at the curve's start";
+    const std::int64_t runStart = Frame();
+    HoldAndRelease(10);
+    float farthest = 0.0f;
+    bool caught = false;
+    while (player.runNow && Frame() - runStart < 4 * 60) {
+        if (!player.pulling && !caught && Frame() - runStart > 40) {
+            player.WeaponStartPull(false);
+            caught = true;
+        }
+        StepFrames(1);
+        const float z = player.GetTransform().GetPosition().z;
+        ASSERT_GE(z, farthest) << "moved back " << farthest - z << " at frame " << Frame() - runStart;
+        farthest = z;
+    }
+    EXPECT_FALSE(player.runNow);
+    EXPECT_EQ(player.allWeapons.size(), 1u) << "a knife was thrown on the way";
+    EXPECT_FALSE(player.pulling) << "and the pull ended in its catch";
+    EXPECT_LE(Frame() - runStart, 2 * 60 + 2) << "a run takes two seconds, whatever the hand does";
+    EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f, 0.0f, 16.0f));
 }
 
 } // namespace
