@@ -39,32 +39,99 @@ protected:
     }
 };
 
-TEST_F(WeaponHitTest, ThePlayersWeaponThroughSixEnemiesScoresSixTimesAndFillsTheFeverOnce) {
-    ThrowController& player = AddPlayer();
-    for (int i = 0; i < 6; ++i) {
-        AddVolume("Enemy", {0.45f, 0.0f, 3.0f + static_cast<float>(i)}, Wall);
+// Each counted hit goes towards "FEVERUPDATE": with the default of 5, the sixth of one flight
+// raises it; the game's knife, tuned to 0, raises it at every hit.
+TEST_F(WeaponHitTest, ThePlayersWeaponThroughSixEnemiesScoresSixTimesAndCountsTowardsTheFever) {
+    const struct {
+        const char* what;
+        int feverUpdHitNum;
+        int updates;
+        // Points before the first update.
+        int pointsBefore;
+    } rows[] = {
+        {"the default", 5, 1, 6},
+        {"the game's knife", Knife().GetComponent<WeaponTrigger>()->FeverUpdHitNum, 6, 1},
+    };
+    ASSERT_EQ(rows[1].feverUpdHitNum, 0) << "the game's knife as shipped";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        events.Clear();
+        Knife().GetComponent<WeaponTrigger>()->FeverUpdHitNum = row.feverUpdHitNum;
+        ThrowController& player = AddPlayer();
+        std::vector<Entity*> enemies;
+        for (int i = 0; i < 6; ++i) {
+            enemies.push_back(&AddVolume("Enemy", {0.45f, 0.0f, 3.0f + static_cast<float>(i)}, Wall));
+        }
+        StepFrames(1);
+        Unlock();
+        Entity* launched = ThrowFull(player);
+        ASSERT_NE(launched, nullptr);
+        StepSeconds(1.0);
+        EXPECT_EQ(events.Count("PointUser"), 6) << "one hit per enemy, though both colliders touch each";
+        EXPECT_EQ(events.Count("FEVERUPDATE"), row.updates);
+        int pointsBefore = 0;
+        for (const auto& raised : events.GameEvents()) {
+            if (raised.EventName == "FEVERUPDATE") {
+                break;
+            }
+            pointsBefore += raised.EventName == "PointUser" ? 1 : 0;
+        }
+        EXPECT_EQ(pointsBefore, row.pointsBefore);
+        EXPECT_EQ(launched->GetComponent<WeaponTrigger>()->numOfHits, 0);
+        EXPECT_FALSE(player.pulling);
+        world.Destroy(player.GetEntity());
+        world.Destroy(*launched);
+        for (Entity* enemy : enemies) {
+            world.Destroy(*enemy);
+        }
+        StepFrames(1);
     }
+}
+
+// Only a weapon in flight hits: once it has stuck, a shield, a body part or an enemy coming down
+// onto it (a knocked-over enemy falling apart) neither scores nor makes its thrower pull.
+TEST_F(WeaponHitTest, AStuckWeaponJudgesNothingThatTouchesItAfterwards) {
+    ThrowController& player = AddPlayer();
+    AddVolume("Ground", {0.0f, -0.5f, 10.0f}, {10.0f, 1.0f, 30.0f}, /*solid=*/true);
     StepFrames(1);
     Unlock();
-    Entity* launched = ThrowFull(player);
+    HoldAndRelease(5);
+    Entity* launched = StepUntilLaunch(player);
     ASSERT_NE(launched, nullptr);
-    StepSeconds(1.0);
-    EXPECT_EQ(events.Count("PointUser"), 6) << "one hit per enemy, though both colliders touch each";
-    EXPECT_EQ(events.Count("FEVERUPDATE"), 1);
-    std::size_t feverAt = 0;
-    int pointsBefore = 0;
-    const auto& raised = events.GameEvents();
-    for (std::size_t i = 0; i < raised.size(); ++i) {
-        if (raised[i].EventName == "FEVERUPDATE") {
-            feverAt = i;
-            break;
-        }
-        pointsBefore += raised[i].EventName == "PointUser" ? 1 : 0;
+    auto& flight = *launched->GetComponent<WeaponScript>();
+    ASSERT_TRUE(StepUntil([&] { return flight.stopIt; }, 3 * 60)) << "the short throw never stuck";
+    ASSERT_TRUE(StepUntilHeld(player));
+    for (const char* tag : {"Shield", "RagDoll", "Obstacle", "INCASTLE", "Enemy"}) {
+        SCOPED_TRACE(tag);
+        events.Clear();
+        Entity& onTop = AddVolume(tag, launched->GetTransform().GetPosition(), {1.0f, 1.0f, 1.0f}, true);
+        StepFrames(5);
+        EXPECT_FALSE(player.pulling);
+        EXPECT_EQ(events.Count("PointUser"), 0);
+        EXPECT_TRUE(ModelShown(player.weapon.Get()->GetEntity())) << "the knife in the hand stays shown";
+        world.Destroy(onTop);
+        StepFrames(1);
     }
-    EXPECT_EQ(pointsBefore, 6) << "the sixth counted hit raises it";
-    EXPECT_EQ(launched->GetComponent<WeaponTrigger>()->numOfHits, 0);
-    EXPECT_GT(feverAt, 0u);
-    EXPECT_FALSE(player.pulling);
+}
+
+// After a catch the aim is put back down the thrower's own lane, wherever that lane is.
+TEST_F(WeaponHitTest, ACatchPointsTheAimDownTheThrowersOwnLane) {
+    for (const float lane : {0.0f, -4.0f, 6.0f}) {
+        SCOPED_TRACE(lane);
+        ThrowController& thrower =
+            AddThrower(lane == 0.0f ? "Player" : "Opponent", {lane, 0.0f, 0.0f}, lane != 0.0f);
+        StepFrames(1);
+        for (platform::Transform* point : {thrower.targetPoint.Get(), thrower.curvePoint.Get()}) {
+            const glm::vec3 at = point->GetPosition();
+            point->SetPosition({at.x + 2.0f, at.y, at.z});
+        }
+        thrower.WeaponStartPull(false);
+        ASSERT_TRUE(StepUntilHeld(thrower));
+        EXPECT_FLOAT_EQ(thrower.targetPoint.Get()->GetPosition().x, lane);
+        EXPECT_FLOAT_EQ(thrower.curvePoint.Get()->GetPosition().x, lane);
+        world.Destroy(thrower.GetEntity());
+        StepFrames(1);
+    }
 }
 
 TEST_F(WeaponHitTest, AnOpponentsWeaponAddsOneForAnEnemyAndThreeForABombAndRaisesNothing) {
@@ -208,23 +275,41 @@ TEST_F(RagdollHitTest, ARagdollPartStruckKnocksItsEnemyOverAndStartsAHiddenPull)
     EXPECT_EQ(enemy.GetTransform().GetParent(), nullptr) << "off its section";
     EXPECT_FALSE(ragdoll.anim.Get()->IsEnabled());
     EXPECT_TRUE(player.pulling);
-    EXPECT_EQ(events.Count("PointUser"), 1) << "the enemy's hit box scores once; its parts only knock it over";
+    EXPECT_EQ(events.Count("PointUser"), 1)
+        << "the enemy's hit box scores once; its parts only knock it over";
     StepSeconds(3.0);
     EXPECT_EQ(world.Find("Enemy(Clone)"), nullptr);
 }
 
-TEST_F(RagdollHitTest, WhileTheFeverIsReadyARagdollHitPushesButStartsNoPull) {
-    ThrowController& player = AddPlayer();
-    Entity& enemy = AddEnemy();
-    auto& ragdoll = *enemy.GetComponent<targets::RagdollScript>();
-    StepFrames(1);
-    Unlock();
-    player.feverWeaponIsready = true;
-    HoldAndRelease(TrunkHold);
-    ASSERT_NE(StepUntilLaunch(player), nullptr);
-    ASSERT_TRUE(StepUntil([&] { return ragdoll.GotAimed; }, 90));
-    StepFrames(5);
-    EXPECT_FALSE(player.pulling);
+// While the fever is ready the ragdoll's parts knock the enemy over and start no pull. The game's
+// enemy carries a recall box as well (tagged "Obstacle"), which always pulls: a hit that fills
+// the gauge is followed by the catch that sets up the fever weapon, and the fever weapon's own
+// hit on an enemy ends the fever.
+TEST_F(RagdollHitTest, WhileTheFeverIsReadyTheRagdollStartsNoPullButTheEnemysRecallBoxDoes) {
+    for (const bool recallBox : {false, true}) {
+        SCOPED_TRACE(recallBox ? "the game's enemy" : "its ragdoll alone");
+        ThrowController& player = AddPlayer();
+        Entity& enemy = AddEnemy();
+        enemy.GetTransform().Find("RecallBox")->GetEntity().SetActive(recallBox);
+        auto& ragdoll = *enemy.GetComponent<targets::RagdollScript>();
+        StepFrames(1);
+        Unlock();
+        player.feverWeaponIsready = true;
+        HoldAndRelease(TrunkHold);
+        Entity* launched = StepUntilLaunch(player);
+        ASSERT_NE(launched, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return ragdoll.GotAimed; }, 90));
+        StepFrames(5);
+        EXPECT_EQ(player.pulling, recallBox);
+        if (recallBox) {
+            EXPECT_TRUE(ModelShown(player.weapon.Get()->GetEntity()))
+                << "an obstacle's pull shows the weapon";
+        }
+        world.Destroy(player.GetEntity());
+        world.Destroy(*launched);
+        world.Destroy(enemy.GetTransform().GetRoot().GetEntity());
+        StepFrames(1);
+    }
 }
 
 TEST_F(RagdollHitTest, APartWithNoEnemyAboveItSaysSoAndStartsNoPull) {
@@ -259,6 +344,12 @@ protected:
         ASSERT_TRUE(StepUntilHeld(player));
     }
 
+    // Weapons under the hand, shown or not: one, whatever the catch set up.
+    [[nodiscard]] static int WeaponsInHand(const ThrowController& player) {
+        return static_cast<int>(
+            player.hand.Get()->GetEntity().GetComponentsInChildren<WeaponScript>(true).size());
+    }
+
     [[nodiscard]] static bool IsFeverKnife(const ThrowController& player) {
         return player.weapon.Get()->GetEntity().GetName() == "FeverKnife(Clone)";
     }
@@ -284,6 +375,8 @@ TEST_F(FeverTest, FiveUpdatesArmTheFeverWhichTheNextCatchSetsUpAndItsLaunchSpend
 
     PullAndCatch(player);
     EXPECT_TRUE(IsFeverKnife(player));
+    StepFrames(1);
+    EXPECT_EQ(WeaponsInHand(player), 1) << "the knife caught makes way for the fever knife";
     EXPECT_TRUE(player.animator.Get()->GetBool(player.FeverAnim) ||
                 player.animator.Get()->GetCurrentStateName() == "Fever");
 
@@ -302,6 +395,8 @@ TEST_F(FeverTest, FiveUpdatesArmTheFeverWhichTheNextCatchSetsUpAndItsLaunchSpend
     EXPECT_FALSE(player.feverWeaponIsready);
     EXPECT_FALSE(player.feverWeaponUsed);
     EXPECT_EQ(player.weapon.Get()->GetEntity().GetName(), "Knife(Clone)");
+    StepFrames(1);
+    EXPECT_EQ(WeaponsInHand(player), 1);
 }
 
 TEST_F(FeverTest, ALaunchBeforeAnyCatchSpendsTheFeverWithTheNormalWeapon) {
