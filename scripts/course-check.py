@@ -4,7 +4,8 @@ traces: no level is decided within 3 s of the level operation that started it, a
 passes a section within 1.5 s of a level start (both can only come from the attempt before).
 It also counts what a level designer tunes by: wins, fever fills, the player's points.
 
-    scripts/course-check.py [--seeds N] [--levels M] [--jobs J] [--binary PATH] [--keep DIR]
+    scripts/course-check.py [--seeds N] [--first-seed S] [--levels M] [--jobs J] [--binary PATH]
+                            [--keep DIR]
 
 Exits 1 when any level breaks a rule, naming the seed, the frame and the event."""
 
@@ -63,6 +64,7 @@ def check(seed, trace):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seeds", type=int, default=100)
+    parser.add_argument("--first-seed", type=int, default=1)
     parser.add_argument("--levels", type=int, default=20)
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--binary", default="build/release/skythrow")
@@ -71,7 +73,7 @@ def main():
 
     folder = pathlib.Path(args.keep) if args.keep else pathlib.Path(tempfile.mkdtemp())
     folder.mkdir(parents=True, exist_ok=True)
-    seeds = range(1, args.seeds + 1)
+    seeds = range(args.first_seed, args.first_seed + args.seeds)
     breaks = []
     totals = collections.Counter()
     results = collections.Counter()
