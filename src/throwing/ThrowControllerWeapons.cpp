@@ -281,7 +281,8 @@ void ThrowController::TakeOutOfPlay(Entity& thrown) {
 
 // In the hand: parented to it. A launch detaches the weapon, a stick may parent it to an obstacle.
 bool ThrowController::InHand(const Transform& held) const {
-    return held.GetParent() != nullptr && held.GetParent() == hand.Get();
+    const Transform* holder = hand.Get();
+    return holder != nullptr && held.GetParent() == holder;
 }
 
 // Each thrower aims down its own lane: the player's is at x 0, an opponent's wherever it stands.

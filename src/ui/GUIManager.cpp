@@ -247,13 +247,17 @@ GUIManager::ScreenFade* GUIManager::FadeOf(ObjectId screen) {
     return slot == fades_.end() ? nullptr : &*slot;
 }
 
-void GUIManager::SettleFade(ScreenFade& slot, Entity& screen, FadeGroup& group) {
+bool GUIManager::StopFade(ScreenFade& slot) {
     if (!GetWorld().Routines().IsRunning(slot.routine)) {
-        return;
+        return false;
     }
     StopRoutine(slot.routine);
     slot.routine = {};
-    if (slot.delayed) {
+    return true;
+}
+
+void GUIManager::SettleFade(ScreenFade& slot, Entity& screen, FadeGroup& group) {
+    if (!StopFade(slot) || slot.delayed) {
         return;
     }
     const bool shown = slot.fade == Fade::In;
@@ -393,9 +397,7 @@ void GUIManager::OnEvent(const GameEvent& event) {
 void GUIManager::DropDelayedShows() {
     bool dropped = false;
     for (ScreenFade& slot : fades_) {
-        if (slot.fade == Fade::In && slot.delayed && GetWorld().Routines().IsRunning(slot.routine)) {
-            StopRoutine(slot.routine);
-            slot.routine = {};
+        if (slot.fade == Fade::In && slot.delayed && StopFade(slot)) {
             slot.delayed = false;
             dropped = true;
         }

@@ -165,6 +165,8 @@ private:
                                  float delay);
     [[nodiscard]] ScreenFade* FadeOf(platform::ObjectId screen);
     void DropDelayedShows();
+    // Stops the fade of `slot`; false when none was under way.
+    bool StopFade(ScreenFade& slot);
     // Stops the fade of `slot` if it is under way, leaving its screen where the fade was heading.
     void SettleFade(ScreenFade& slot, platform::Entity& screen, platform::FadeGroup& group);
     // HUDCVGrp, looked up on the root canvas when it is missing.
