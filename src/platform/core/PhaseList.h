@@ -1,67 +1,43 @@
 // The components one per-frame hook visits (Update, FixedUpdate or LateUpdate), in the order
-// they were enabled. Components leave by having their slot nulled; the list closes the gaps
-// once no walk is in progress, so a hook may enable or disable anything safely.
+// they were enabled, by the rules of RemovableList: a hook may enable or disable anything safely.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RemovableList.h"
 
 namespace sky::platform {
 
 class PhaseList {
 public:
     // Which of a component's phase slots this list owns.
-    explicit PhaseList(int slot) : slot_(slot) {}
+    explicit PhaseList(int slot) : components_(SlotKeeper{slot}) {}
 
-    void Add(Component& component) {
-        component.phaseSlots_[slot_] = static_cast<std::uint32_t>(items_.size());
-        items_.push_back(&component);
-    }
-
-    void Remove(Component& component) {
-        items_[component.phaseSlots_[slot_]] = nullptr;
-        hasHoles_ = true;
-        Compact();
-    }
+    void Add(Component& component) { component.phaseSlots_[Slot()] = components_.Add(&component); }
+    void Remove(Component& component) { components_.RemoveAt(component.phaseSlots_[Slot()]); }
 
     // Visits the components present when the walk begins; ones added meanwhile wait for the
     // next walk, ones removed meanwhile are skipped.
     template <class Visit> void ForEach(Visit&& visit) {
-        ++walking_;
-        const std::size_t count = items_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (Component* component = items_[i]) {
-                visit(*component);
-            }
-        }
-        --walking_;
-        Compact();
+        components_.ForEach([&visit](Component* component) { visit(*component); });
     }
 
-    [[nodiscard]] std::size_t Size() const { return items_.size(); }
+    // Components in the list.
+    [[nodiscard]] std::size_t Size() const { return components_.Count(); }
 
 private:
-    void Compact() {
-        if (walking_ > 0 || !hasHoles_) {
-            return;
+    // Keeps each component's own record of where it sits in this list.
+    struct SlotKeeper {
+        int slot;
+        void operator()(Component* component, std::uint32_t index) const {
+            component->phaseSlots_[slot] = index;
         }
-        std::size_t kept = 0;
-        for (Component* component : items_) {
-            if (component != nullptr) {
-                component->phaseSlots_[slot_] = static_cast<std::uint32_t>(kept);
-                items_[kept++] = component;
-            }
-        }
-        items_.resize(kept);
-        hasHoles_ = false;
-    }
+    };
 
-    int slot_;
-    std::vector<Component*> items_;
-    int walking_ = 0;
-    bool hasHoles_ = false;
+    [[nodiscard]] int Slot() const { return components_.GetMoved().slot; }
+
+    RemovableList<Component*, SlotKeeper> components_;
 };
 
 } // namespace sky::platform
