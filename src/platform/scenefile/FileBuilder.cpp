@@ -210,17 +210,7 @@ std::unique_ptr<Entity> FileBuilder::BuildEntity(const json& entry, const std::s
         return nullptr;
     }
     CheckKeys(entry, EntityKeys, "entity", pointer);
-    std::string name = "Entity";
-    if (const auto given = entry.find("name"); given != entry.end()) {
-        if (!given->is_string() || !IsUsableEntityName(given->get_ref<const std::string&>())) {
-            Problem(JsonPointer::Join(pointer, "name"),
-                    "expected a name without '/' or ':' (they separate reference paths), got " +
-                        DescribeJson(*given));
-        } else {
-            name = given->get<std::string>();
-        }
-    }
-    std::unique_ptr<Entity> entity = Entity::CreateTemplate(std::move(name));
+    std::unique_ptr<Entity> entity = Entity::CreateTemplate(ReadName(entry, pointer).value_or("Entity"));
     ReadIdentity(*entity, entry, pointer);
     if (const auto components = entry.find("components"); components != entry.end()) {
         ReadComponents(*entity, *components, JsonPointer::Join(pointer, "components"));
@@ -229,6 +219,21 @@ std::unique_ptr<Entity> FileBuilder::BuildEntity(const json& entry, const std::s
         LineUpChildren(*entity, *children, JsonPointer::Join(pointer, "children"));
     }
     return entity;
+}
+
+// The entry's own name, if it gives a usable one; a bad one is reported and reads as none.
+std::optional<std::string> FileBuilder::ReadName(const json& entry, const std::string& pointer) {
+    const auto given = entry.find("name");
+    if (given == entry.end()) {
+        return std::nullopt;
+    }
+    if (!given->is_string() || !IsUsableEntityName(given->get_ref<const std::string&>())) {
+        Problem(JsonPointer::Join(pointer, "name"),
+                "expected a name without '/' or ':' (they separate reference paths), got " +
+                    DescribeJson(*given));
+        return std::nullopt;
+    }
+    return given->get<std::string>();
 }
 
 std::unique_ptr<Entity> FileBuilder::BuildInstance(const json& entry, const std::string& pointer) {
@@ -246,16 +251,7 @@ std::unique_ptr<Entity> FileBuilder::BuildInstance(const json& entry, const std:
     }
     // Part of the scene as written, not a run-time copy: it keeps the template's own name.
     std::unique_ptr<Entity> instance = World::Clone(*original);
-    instance->SetName(original->GetName());
-    if (const auto given = entry.find("name"); given != entry.end()) {
-        if (!given->is_string() || !IsUsableEntityName(given->get_ref<const std::string&>())) {
-            Problem(JsonPointer::Join(pointer, "name"),
-                    "expected a name without '/' or ':' (they separate reference paths), got " +
-                        DescribeJson(*given));
-        } else {
-            instance->SetName(given->get<std::string>());
-        }
-    }
+    instance->SetName(ReadName(entry, pointer).value_or(original->GetName()));
     ReadIdentity(*instance, entry, pointer);
     if (const auto overrides = entry.find("overrides"); overrides != entry.end()) {
         ReadOverrides(*instance, *overrides, JsonPointer::Join(pointer, "overrides"));

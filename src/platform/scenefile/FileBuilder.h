@@ -73,6 +73,7 @@ private:
     std::unique_ptr<Entity> BuildInstance(const ContentJson& entry, const std::string& pointer);
     // Tag, layer, active flag and transform, each only when given.
     void ReadIdentity(Entity& entity, const ContentJson& entry, const std::string& pointer);
+    std::optional<std::string> ReadName(const ContentJson& entry, const std::string& pointer);
     void ReadTransform(Transform& transform, const ContentJson& value, const std::string& pointer);
     void ReadComponents(Entity& entity, const ContentJson& list, const std::string& pointer);
     void LineUpChildren(Entity& entity, const ContentJson& list, const std::string& pointer);
