@@ -43,6 +43,18 @@ TEST_F(Transforms, WorldPoseComposesThroughTheParent) {
     ExpectNear(t.GetLocalEulerAngles(), {0.0f, 0.0f, 0.0f});
 }
 
+TEST_F(Transforms, PointsAndDirectionsGoBetweenLocalAndWorldAndBack) {
+    Transform& t = child.GetTransform();
+    t.SetLocalPosition({0.0f, 1.0f, 0.0f});
+    // Points take the whole pose (scale 2, turned, moved); directions only the turn.
+    ExpectNear(t.TransformPoint({0.0f, 0.0f, 1.0f}), {12.0f, 2.0f, 0.0f});
+    ExpectNear(t.TransformDirection({0.0f, 0.0f, 1.0f}), {1.0f, 0.0f, 0.0f});
+    ExpectNear(t.InverseTransformDirection({1.0f, 0.0f, 0.0f}), {0.0f, 0.0f, 1.0f});
+    const glm::vec3 somewhere{3.0f, -2.0f, 7.5f};
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint(somewhere)), somewhere);
+    ExpectNear(glm::vec3(t.WorldToLocalMatrix() * glm::vec4(t.TransformPoint(somewhere), 1.0f)), somewhere);
+}
+
 TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     Entity& loose = world.CreateEntity("Loose");
     loose.GetTransform().SetPosition({10.0f, 0.0f, 4.0f});
