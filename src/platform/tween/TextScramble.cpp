@@ -65,9 +65,15 @@ void ComposeTweenText(std::string_view from, std::string_view to, float progress
         out.append(from.substr(keptBytes));
         return;
     }
+    // One byte per character (digits, plain letters): picks index the set directly.
+    const bool singleBytes = setCount == scrambleSet.size();
     for (std::size_t i = reached; i < targetCount; ++i) {
-        const int pick = random.Range(0, static_cast<int>(setCount));
-        out.append(CharacterAt(scrambleSet, static_cast<std::size_t>(pick)));
+        const auto pick = static_cast<std::size_t>(random.Range(0, static_cast<int>(setCount)));
+        if (singleBytes) {
+            out.push_back(scrambleSet[pick]);
+        } else {
+            out.append(CharacterAt(scrambleSet, pick));
+        }
     }
 }
 
