@@ -438,7 +438,9 @@ void TweenSystem::Animate(float seconds) {
 }
 
 TweenSystem::Progress TweenSystem::Play(TimelineSlot& timeline, double elapsed) {
-    if (timeline.target.Get() == nullptr) {
+    // Objects are destroyed between frames, so one that is here now stays for the whole update.
+    Object* target = timeline.target.Get();
+    if (target == nullptr) {
         Drop(timeline);
         return Progress::Over;
     }
@@ -463,7 +465,7 @@ TweenSystem::Progress TweenSystem::Play(TimelineSlot& timeline, double elapsed) 
                 action();
             }
         } else if (IsOwnStep(timeline, step)) {
-            if (PlayTo(timeline.animation, *timeline.target.Get(), time - step.start, random_, textFrame_) !=
+            if (PlayTo(timeline.animation, *target, time - step.start, random_, textFrame_) !=
                 PlayState::Finished) {
                 return Progress::Playing;
             }
@@ -499,7 +501,8 @@ void TweenSystem::End(TimelineSlot& timeline, bool complete) {
 }
 
 void TweenSystem::Complete(TimelineSlot& timeline) {
-    if (timeline.target.Get() == nullptr) {
+    Object* target = timeline.target.Get();
+    if (target == nullptr) {
         Drop(timeline);
         return;
     }
@@ -516,7 +519,7 @@ void TweenSystem::Complete(TimelineSlot& timeline) {
                 action();
             }
         } else if (IsOwnStep(timeline, step)) {
-            PlayToEnd(timeline.animation, *timeline.target.Get(), random_, textFrame_);
+            PlayToEnd(timeline.animation, *target, random_, textFrame_);
         } else if (TimelineSlot* tween = Find(step.tween)) {
             Complete(*tween);
         }
