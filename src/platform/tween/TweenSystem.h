@@ -211,8 +211,8 @@ private:
     void Finish(TimelineSlot& timeline);
     // Ends a timeline and the tweens it still held, running nothing.
     void Drop(TimelineSlot& timeline);
-    // The tween a step plays: the timeline's own animation, or another tween's timeline.
-    [[nodiscard]] bool IsOwnStep(const TimelineSlot& timeline, const TimelineStep& step) const {
+    // A step that plays the timeline's own animation (a tween's one step), not another tween.
+    [[nodiscard]] static bool IsOwnStep(const TimelineSlot& timeline, const TimelineStep& step) {
         return step.tween.slot == timeline.index + 1;
     }
 
