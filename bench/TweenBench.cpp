@@ -45,8 +45,10 @@ TweenSetup TweenCounter(TweenSystem& tweens, Counter& counter, std::string_view 
 }
 
 // The kinds of endless tween the benchmarks play, each set up the way the game uses it.
-enum class BenchKind { Move, Rotate, Scale, Punch, ShakeRotation, ShakeScale, Float, Text };
-constexpr BenchKind kMixedKinds[] = {BenchKind::Move,  BenchKind::Rotate,        BenchKind::Scale,
+// Scale is the plain kind on the default ease; ElasticScale is the same kind on OutElastic, whose
+// formula (a power and a sine in double) costs about as much again as the tween around it.
+enum class BenchKind { Move, Rotate, Scale, ElasticScale, Punch, ShakeRotation, ShakeScale, Float, Text };
+constexpr BenchKind kMixedKinds[] = {BenchKind::Move,  BenchKind::Rotate,        BenchKind::ElasticScale,
                                      BenchKind::Punch, BenchKind::ShakeRotation, BenchKind::Text};
 
 // A value a float tween reads and writes.
@@ -65,6 +67,9 @@ void StartEndless(TweenSystem& tweens, Entity& entity, BenchKind kind) {
         tweens.LocalRotate(t, glm::vec3(0.0f, 170.0f, 0.0f), 0.7f).SetLoops(INFINITE_LOOPS, LoopType::Yoyo);
         break;
     case BenchKind::Scale:
+        tweens.Scale(t, {2.0f, 2.0f, 2.0f}, 0.5f).SetLoops(INFINITE_LOOPS);
+        break;
+    case BenchKind::ElasticScale:
         tweens.Scale(t, {2.0f, 2.0f, 2.0f}, 0.5f).SetEase(Ease::OutElastic).SetLoops(INFINITE_LOOPS);
         break;
     case BenchKind::Punch:
@@ -122,6 +127,8 @@ void BM_Tweens500OfOneKind(benchmark::State& state, BenchKind kind) {
 BENCHMARK_CAPTURE(BM_Tweens500OfOneKind, Move, BenchKind::Move)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tweens500OfOneKind, Rotate, BenchKind::Rotate)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tweens500OfOneKind, Scale, BenchKind::Scale)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tweens500OfOneKind, ElasticScale, BenchKind::ElasticScale)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tweens500OfOneKind, Punch, BenchKind::Punch)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Tweens500OfOneKind, ShakeRotation, BenchKind::ShakeRotation)
     ->Unit(benchmark::kMicrosecond);
