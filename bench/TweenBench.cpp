@@ -1,7 +1,8 @@
 // Tweens per frame: 500 tweens of every kind playing for ever, 500 of one kind at a time, and a
 // churn of short punches and scrambled counters started and finished every frame. Each reports
 // heap allocations per frame once warm: the pools are reserved up front, so none should make any.
-// `per_tween` is the frame's cost divided by the tweens it played.
+// `per_tween` is the frame's cost divided by the tweens it played (for the churns: by the tweens
+// or sequences it started).
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -176,6 +177,46 @@ void BM_TweenChurn(benchmark::State& state) {
     benchmark::DoNotOptimize(churner.completions);
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+
+// Builds 5 sequences every frame the way feedback effects do (a delay, a punch, an action, a
+// completion), each over in a fifth of a second; about 60 run at any time, more than the 50
+// reserved, so the warm-up also shows the one growth.
+class SequenceChurner final : public Component {
+public:
+    std::vector<Ref<Transform>> icons;
+    int actions = 0;
+    int next = 0;
+
+    void Update() override {
+        TweenSystem& tweens = TweenSystem::Of(GetWorld());
+        for (int i = 0; i < 5; ++i) {
+            Transform& icon = *icons[static_cast<std::size_t>(next++ % static_cast<int>(icons.size()))];
+            tweens.Sequence(*this)
+                .SetDelay(0.05f)
+                .Append(tweens.PunchScale(icon, {0.3f, 0.3f, 0.3f}, 0.1f, 10, 1.0f))
+                .AppendCallback([this] { ++actions; })
+                .AppendInterval(0.05f)
+                .OnComplete([this] { ++actions; });
+        }
+    }
+};
+
+void BM_SequenceChurn(benchmark::State& state) {
+    World world;
+    SequenceChurner& churner = world.CreateEntity("Churner").AddComponent<SequenceChurner>();
+    for (int i = 0; i < 200; ++i) {
+        churner.icons.emplace_back(world.CreateEntity("Icon").GetTransform());
+    }
+    world.StepFrames(kWarmUpFrames);
+
+    const testing::AllocationScope heap;
+    for (auto _ : state) {
+        world.Step();
+    }
+    ReportPerFrame(state, heap, 5);
+    benchmark::DoNotOptimize(churner.actions);
+}
+BENCHMARK(BM_SequenceChurn)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sky::platform
