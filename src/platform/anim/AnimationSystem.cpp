@@ -15,49 +15,26 @@ AnimationSystem& AnimationSystem::Of(World& world) {
 }
 
 AnimationSystem::AnimationSystem() {
-    animators_.reserve(InitialCapacity);
+    animators_.Reserve(InitialCapacity);
+}
+
+void AnimationSystem::SlotKeeper::operator()(Ref<Animator>& animator, std::uint32_t slot) const {
+    animator->systemSlot_ = slot;
 }
 
 void AnimationSystem::Add(Animator& animator) {
-    animator.systemSlot_ = static_cast<std::uint32_t>(animators_.size());
-    animators_.emplace_back(animator);
-    ++count_;
+    animator.systemSlot_ = animators_.Add(Ref<Animator>(animator));
 }
 
 void AnimationSystem::Remove(Animator& animator) {
     const std::uint32_t slot = animator.systemSlot_;
-    assert(slot < animators_.size() && animators_[slot] == &animator);
-    animators_[slot] = nullptr;
-    --count_;
-    hasHoles_ = true;
-    Compact();
+    assert(slot < animators_.Slots() && animators_[slot] == &animator);
+    animators_.RemoveAt(slot);
 }
 
 void AnimationSystem::Animate(float seconds) {
-    walking_ = true;
-    const std::size_t count = animators_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (Animator* animator = animators_[i].Get()) {
-            animator->Advance(seconds);
-        }
-    }
-    walking_ = false;
-    Compact();
-}
-
-void AnimationSystem::Compact() {
-    if (walking_ || !hasHoles_) {
-        return;
-    }
-    std::size_t kept = 0;
-    for (const Ref<Animator>& entry : animators_) {
-        if (Animator* animator = entry.Get()) {
-            animator->systemSlot_ = static_cast<std::uint32_t>(kept);
-            animators_[kept++] = entry;
-        }
-    }
-    animators_.resize(kept);
-    hasHoles_ = false;
+    // By value: an animator enabled by another's event may grow the list mid-visit.
+    animators_.ForEach([seconds](Ref<Animator> animator) { animator->Advance(seconds); });
 }
 
 } // namespace sky::platform

@@ -1,14 +1,15 @@
 // AnimationSystem: the frame system that advances every enabled animator of one world once per
 // frame, after the frame's routines (FrameSystem::Animate). Animators join it when enabled and
-// leave when disabled; a world gets one the first time an animator is enabled in it.
+// leave when disabled; a world gets one the first time an animator is enabled in it. Kept in a
+// RemovableList, so an animator's event may enable or disable any animator mid-walk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemovableList.h"
 
 namespace sky::platform {
 
@@ -30,19 +31,19 @@ public:
     void Add(Animator& animator);
     void Remove(Animator& animator);
     // Animators that advance each frame.
-    [[nodiscard]] std::size_t Count() const { return count_; }
+    [[nodiscard]] std::size_t Count() const { return animators_.Count(); }
 
     // Advances the animators enabled when the walk begins, in the order they were enabled; one
     // enabled meanwhile starts next frame, one disabled meanwhile is skipped.
     void Animate(float seconds) override;
 
 private:
-    void Compact();
+    // Keeps each animator's own record of where it sits in the list.
+    struct SlotKeeper {
+        void operator()(Ref<Animator>& animator, std::uint32_t slot) const;
+    };
 
-    std::vector<Ref<Animator>> animators_;
-    std::size_t count_ = 0;
-    bool walking_ = false;
-    bool hasHoles_ = false;
+    RemovableList<Ref<Animator>, SlotKeeper> animators_;
 };
 
 } // namespace sky::platform

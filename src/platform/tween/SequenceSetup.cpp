@@ -14,25 +14,25 @@ SequenceSetup& SequenceSetup::Append(TweenHandle tween) {
 }
 
 SequenceSetup& SequenceSetup::AppendInterval(float seconds) {
-    if (SequenceSlot* sequence = system_.Editable(handle_)) {
+    if (TimelineSlot* sequence = system_.Editable(handle_)) {
         if (!(seconds >= 0.0f)) {
             Log::Error("TWEENS: an interval cannot be " + std::to_string(seconds) + " s; none added");
             return *this;
         }
-        sequence->length += static_cast<double>(seconds);
+        sequence->end += static_cast<double>(seconds);
     }
     return *this;
 }
 
 SequenceSetup& SequenceSetup::AppendCallback(TweenCallback action) {
-    if (SequenceSlot* sequence = system_.Editable(handle_)) {
-        sequence->items.push_back({sequence->length, {}, std::move(action), false});
+    if (TimelineSlot* sequence = system_.Editable(handle_)) {
+        sequence->steps.push_back({sequence->end, {}, std::move(action), false});
     }
     return *this;
 }
 
 SequenceSetup& SequenceSetup::SetDelay(float seconds) {
-    if (SequenceSlot* sequence = system_.Editable(handle_)) {
+    if (TimelineSlot* sequence = system_.Editable(handle_)) {
         if (!(seconds >= 0.0f)) {
             Log::Error("TWEENS: a delay cannot be " + std::to_string(seconds) + " s; no delay used");
             seconds = 0.0f;
@@ -43,7 +43,7 @@ SequenceSetup& SequenceSetup::SetDelay(float seconds) {
 }
 
 SequenceSetup& SequenceSetup::OnComplete(TweenCallback action) {
-    if (SequenceSlot* sequence = system_.Find(handle_)) {
+    if (TimelineSlot* sequence = system_.Find(handle_)) {
         sequence->onComplete = std::move(action);
     }
     return *this;

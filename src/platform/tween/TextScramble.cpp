@@ -53,7 +53,8 @@ void ComposeTweenText(std::string_view from, std::string_view to, float progress
     const std::size_t reached = std::min(
         targetCount, static_cast<std::size_t>(std::floor(clamped * static_cast<float>(targetCount))));
 
-    const std::size_t reachedBytes = BytesOfFirst(to, reached);
+    // Plain one-byte text (a counter's digits) needs no walk to find where a character starts.
+    const std::size_t reachedBytes = targetCount == to.size() ? reached : BytesOfFirst(to, reached);
     out.assign(to.substr(0, reachedBytes));
 
     const std::string_view scrambleSet = mode == ScrambleMode::Numerals ? SCRAMBLE_NUMERALS
@@ -65,9 +66,18 @@ void ComposeTweenText(std::string_view from, std::string_view to, float progress
         out.append(from.substr(keptBytes));
         return;
     }
+    if (setCount == scrambleSet.size()) {
+        // One byte per character (digits, plain letters): picks index the set directly.
+        const std::size_t first = out.size();
+        out.resize(first + (targetCount - reached));
+        for (std::size_t i = first; i < out.size(); ++i) {
+            out[i] = scrambleSet[static_cast<std::size_t>(random.Range(0, static_cast<int>(setCount)))];
+        }
+        return;
+    }
     for (std::size_t i = reached; i < targetCount; ++i) {
-        const int pick = random.Range(0, static_cast<int>(setCount));
-        out.append(CharacterAt(scrambleSet, static_cast<std::size_t>(pick)));
+        const auto pick = static_cast<std::size_t>(random.Range(0, static_cast<int>(setCount)));
+        out.append(CharacterAt(scrambleSet, pick));
     }
 }
 

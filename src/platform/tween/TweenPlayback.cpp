@@ -4,14 +4,13 @@
 #include "platform/tween/TweenPlayback.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "platform/core/Maths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenShapes.h"
-#include "platform/tween/TweenSlot.h"
 
 namespace sky::platform {
 
@@ -28,40 +27,40 @@ template <class T> T Mix(T from, T to, float progress) {
     return from + (to - from) * progress;
 }
 
-glm::quat MixRotation(glm::quat from, glm::quat to, float progress) {
+glm::quat MixRotation(const TweenAnimation& tween, float progress) {
     if (progress == 0.0f) {
-        return from;
+        return tween.fromRotation;
     }
     if (progress == 1.0f) {
-        return to;
+        return tween.toRotation;
     }
-    // glm's slerp turns the short way round (it flips `to` when the two are over 180 apart).
-    return glm::slerp(from, to, progress);
+    return tween.arc.At(progress);
 }
 
-Transform& TargetTransform(const TweenSlot& tween) {
-    Object* target = tween.target.Get();
-    assert(target && "the tween system plays only tweens whose target still exists");
-    return *static_cast<Transform*>(target);
+Transform& AsTransform(Object& target) {
+    return static_cast<Transform&>(target);
 }
 
-void ReadStartValues(TweenSlot& tween, Random& random) {
+void ReadStartValues(TweenAnimation& tween, Object& target, Random& random) {
     tween.started = true;
     switch (tween.kind) {
     case TweenKind::Move:
-        tween.fromVector = TargetTransform(tween).GetPosition();
+        tween.fromVector = AsTransform(target).GetPosition();
         break;
     case TweenKind::LocalMove:
-        tween.fromVector = TargetTransform(tween).GetLocalPosition();
+        tween.fromVector = AsTransform(target).GetLocalPosition();
         break;
     case TweenKind::LocalRotate:
+        tween.fromRotation = AsTransform(target).GetLocalRotation();
+        tween.arc = RotationArc(tween.fromRotation, tween.toRotation);
+        break;
     case TweenKind::ShakeRotation:
-        tween.fromRotation = TargetTransform(tween).GetLocalRotation();
+        tween.fromRotation = AsTransform(target).GetLocalRotation();
         break;
     case TweenKind::Scale:
     case TweenKind::PunchScale:
     case TweenKind::ShakeScale:
-        tween.fromVector = TargetTransform(tween).GetLocalScale();
+        tween.fromVector = AsTransform(target).GetLocalScale();
         break;
     case TweenKind::Float:
         tween.fromValue = tween.getFloat();
@@ -71,39 +70,37 @@ void ReadStartValues(TweenSlot& tween, Random& random) {
         break;
     }
     if (tween.kind == TweenKind::ShakeRotation || tween.kind == TweenKind::ShakeScale) {
-        tween.shakeSeed = random.NextU64();
+        tween.shake =
+            ShakeWalk(random.NextU64(), tween.strength, tween.swings, tween.randomness, tween.fadeOut);
     }
 }
 
 // Writes the value at eased progress `progress` of a round (0 = start value, 1 = end value).
-void Apply(TweenSlot& tween, float progress, Random& random, std::string& scratch) {
+void Apply(TweenAnimation& tween, Object& target, float progress, Random& random, std::string& scratch) {
     switch (tween.kind) {
     case TweenKind::Move:
-        TargetTransform(tween).SetPosition(Mix(tween.fromVector, tween.toVector, progress));
+        AsTransform(target).SetPosition(Mix(tween.fromVector, tween.toVector, progress));
         break;
     case TweenKind::LocalMove:
-        TargetTransform(tween).SetLocalPosition(Mix(tween.fromVector, tween.toVector, progress));
+        AsTransform(target).SetLocalPosition(Mix(tween.fromVector, tween.toVector, progress));
         break;
     case TweenKind::LocalRotate:
-        TargetTransform(tween).SetLocalRotation(MixRotation(tween.fromRotation, tween.toRotation, progress));
+        AsTransform(target).SetLocalRotation(MixRotation(tween, progress));
         break;
     case TweenKind::Scale:
-        TargetTransform(tween).SetLocalScale(Mix(tween.fromVector, tween.toVector, progress));
+        AsTransform(target).SetLocalScale(Mix(tween.fromVector, tween.toVector, progress));
         break;
     case TweenKind::PunchScale:
-        TargetTransform(tween).SetLocalScale(
+        AsTransform(target).SetLocalScale(
             tween.fromVector + PunchOffset(tween.strength, progress, tween.swings, tween.elasticity));
         break;
     case TweenKind::ShakeScale:
-        TargetTransform(tween).SetLocalScale(tween.fromVector + ShakeOffset(tween.shakeSeed, progress,
-                                                                            tween.strength, tween.swings,
-                                                                            tween.randomness, tween.fadeOut));
+        AsTransform(target).SetLocalScale(tween.fromVector + tween.shake.OffsetAt(progress));
         break;
     case TweenKind::ShakeRotation: {
-        const glm::vec3 degrees = ShakeOffset(tween.shakeSeed, progress, tween.strength, tween.swings,
-                                              tween.randomness, tween.fadeOut);
+        const glm::vec3 degrees = tween.shake.OffsetAt(progress);
         // The shake turns the object about its own axes, away from where it started.
-        TargetTransform(tween).SetLocalRotation(tween.fromRotation * QuatFromEuler(degrees));
+        AsTransform(target).SetLocalRotation(tween.fromRotation * QuatFromEuler(degrees));
         break;
     }
     case TweenKind::Float:
@@ -119,44 +116,45 @@ void Apply(TweenSlot& tween, float progress, Random& random, std::string& scratc
 
 // Punches and shakes come back to their start; everything else ends on its target, or on its
 // start after a round played backwards.
-void ApplyEnd(TweenSlot& tween, bool backwards, Random& random, std::string& scratch) {
+void ApplyEnd(TweenAnimation& tween, Object& target, bool backwards, Random& random, std::string& scratch) {
     switch (tween.kind) {
     case TweenKind::PunchScale:
     case TweenKind::ShakeScale:
-        TargetTransform(tween).SetLocalScale(tween.fromVector);
+        AsTransform(target).SetLocalScale(tween.fromVector);
         break;
     case TweenKind::ShakeRotation:
-        TargetTransform(tween).SetLocalRotation(tween.fromRotation);
+        AsTransform(target).SetLocalRotation(tween.fromRotation);
         break;
     case TweenKind::Text:
         tween.setText(backwards ? tween.fromText : tween.toText);
         break;
     default:
-        Apply(tween, backwards ? 0.0f : 1.0f, random, scratch);
+        Apply(tween, target, backwards ? 0.0f : 1.0f, random, scratch);
         break;
     }
 }
 
 // A yoyo's odd rounds play backwards.
-bool IsBackwards(const TweenSlot& tween, std::int64_t round) {
+bool IsBackwards(const TweenAnimation& tween, std::int64_t round) {
     return tween.loopType == LoopType::Yoyo && round % 2 == 1;
 }
 
 } // namespace
 
-PlayState PlayTo(TweenSlot& tween, double elapsed, Random& random, std::string& scratch) {
+PlayState PlayTo(TweenAnimation& tween, Object& target, double elapsed, Random& random,
+                 std::string& scratch) {
     const double delay = static_cast<double>(tween.delay);
     if (elapsed + TWEEN_TIME_EPSILON < delay) {
         return PlayState::Waiting;
     }
     if (!tween.started) {
-        ReadStartValues(tween, random);
+        ReadStartValues(tween, target, random);
     }
     const double played = std::max(elapsed - delay, 0.0);
     const double duration = static_cast<double>(tween.duration);
     if (duration <= 0.0 ||
         (tween.loops != INFINITE_LOOPS && played + TWEEN_TIME_EPSILON >= duration * tween.loops)) {
-        PlayToEnd(tween, random, scratch);
+        PlayToEnd(tween, target, random, scratch);
         return PlayState::Finished;
     }
     // A moment within the slack of a round's end already counts as the next round's start.
@@ -164,16 +162,16 @@ PlayState PlayTo(TweenSlot& tween, double elapsed, Random& random, std::string& 
     const double intoRound = std::clamp(played / duration - static_cast<double>(tween.round), 0.0, 1.0);
     const float forward = static_cast<float>(intoRound);
     const float time = IsBackwards(tween, tween.round) ? 1.0f - forward : forward;
-    Apply(tween, EaseAt(tween.ease, time), random, scratch);
+    Apply(tween, target, EaseAt(tween.ease, time), random, scratch);
     return PlayState::Playing;
 }
 
-void PlayToEnd(TweenSlot& tween, Random& random, std::string& scratch) {
+void PlayToEnd(TweenAnimation& tween, Object& target, Random& random, std::string& scratch) {
     if (!tween.started) {
-        ReadStartValues(tween, random);
+        ReadStartValues(tween, target, random);
     }
     const std::int64_t lastRound = tween.loops == INFINITE_LOOPS ? tween.round : tween.loops - 1;
-    ApplyEnd(tween, IsBackwards(tween, lastRound), random, scratch);
+    ApplyEnd(tween, target, IsBackwards(tween, lastRound), random, scratch);
 }
 
 } // namespace sky::platform

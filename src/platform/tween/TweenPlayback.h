@@ -7,8 +7,9 @@
 
 namespace sky::platform {
 
+class Object;
 class Random;
-struct TweenSlot;
+struct TweenAnimation;
 
 enum class PlayState {
     // Still in its delay: nothing read or written yet.
@@ -24,11 +25,12 @@ inline constexpr double TWEEN_TIME_EPSILON = 1e-5;
 
 // Brings the tween to `elapsed` seconds of its own clock (delay included): reads its start
 // values the first time its delay has passed, then writes the value for that moment.
-// `scratch` is reused for composing text so that no frame allocates.
-PlayState PlayTo(TweenSlot& tween, double elapsed, Random& random, std::string& scratch);
+// `target` is the tween's Transform, or the owner of a value tween. `scratch` is reused for
+// composing text so that no frame allocates.
+PlayState PlayTo(TweenAnimation& tween, Object& target, double elapsed, Random& random, std::string& scratch);
 
 // Writes the tween's end value at once (reading its start values first if it had not started):
 // the end of its last round, or of the round in progress when it loops for ever.
-void PlayToEnd(TweenSlot& tween, Random& random, std::string& scratch);
+void PlayToEnd(TweenAnimation& tween, Object& target, Random& random, std::string& scratch);
 
 } // namespace sky::platform

@@ -1,6 +1,6 @@
-// The tween system's pools, lifetimes and frame walk. Playing a single tween is TweenPlayback's
-// job; this file decides when tweens start and end, runs their actions and keeps slots safe
-// while user code runs.
+// The tween system's slots, lifetimes and frame walk. Playing a single tween's animation is
+// TweenPlayback's job; this file plays timelines, decides when they start and end, runs their
+// actions and keeps slots safe while user code runs.
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
@@ -18,21 +18,26 @@ namespace sky::platform {
 
 namespace {
 
-// Room each sequence slot keeps for its items; longer timelines grow theirs once.
-constexpr std::size_t ITEMS_PER_SEQUENCE = 8;
+// Room each sequence's steps start with; longer timelines grow theirs once.
+constexpr std::size_t STEPS_PER_SEQUENCE = 8;
 // Room each text frame starts with; longer texts grow it once.
 constexpr std::size_t TEXT_FRAME_RESERVE = 64;
 // Smallest step by which a full pool grows.
-constexpr std::size_t MIN_GROWTH = 16;
+constexpr int MIN_GROWTH = 16;
 
 std::string DescribeSeconds(float seconds) {
     return std::to_string(seconds) + " s";
 }
 
+int GrownCapacity(int capacity) {
+    return std::max(capacity * 2, capacity + MIN_GROWTH);
+}
+
 // Back to a fresh tween's settings; strings keep their capacity, callables were cleared when
 // the slot was freed.
-void ResetSettings(TweenSlot& tween, TweenKind kind) {
+void ResetAnimation(TweenAnimation& tween, TweenKind kind, float duration) {
     tween.kind = kind;
+    tween.duration = duration;
     tween.delay = 0.0f;
     tween.loops = 1;
     tween.loopType = LoopType::Restart;
@@ -40,14 +45,12 @@ void ResetSettings(TweenSlot& tween, TweenKind kind) {
     // vibrations at one end.
     tween.ease = ReturnsToStart(kind) ? Ease::Linear : DefaultEase;
     tween.started = false;
-    tween.inSequence = false;
     tween.round = 0;
     tween.strength = glm::vec3(0.0f);
     tween.swings = 0;
     tween.elasticity = 1.0f;
     tween.randomness = 90.0f;
     tween.fadeOut = true;
-    tween.shakeSeed = 0;
     tween.scramble = ScrambleMode::None;
     tween.fromText.clear();
     tween.toText.clear();
@@ -55,17 +58,17 @@ void ResetSettings(TweenSlot& tween, TweenKind kind) {
 }
 
 // Why a tween cannot go into a sequence, or null when it can.
-const char* AppendRefusal(const TweenSlot* tween) {
+const char* AppendRefusal(const TimelineSlot* tween) {
     if (tween == nullptr) {
         return "the tween has already ended; nothing appended";
     }
     if (tween->inSequence) {
         return "the tween is already in a sequence; left there";
     }
-    if (tween->started) {
+    if (tween->animation.started) {
         return "the tween has already started; it plays on its own";
     }
-    if (tween->loops == INFINITE_LOOPS) {
+    if (tween->animation.loops == INFINITE_LOOPS) {
         return "a tween that loops for ever has no end to append after; it plays on its own";
     }
     return nullptr;
@@ -96,170 +99,152 @@ TweenSystem& TweenSystem::Of(World& world) {
 /* CAPACITY */
 
 void TweenSystem::SetCapacity(int tweens, int sequences) {
-    GrowTweens(static_cast<std::size_t>(std::max(tweens, 0)));
-    GrowSequences(static_cast<std::size_t>(std::max(sequences, 0)));
+    Grow(std::max(tweens, tweenCapacity_), std::max(sequences, SequenceCapacity()));
 }
 
-void TweenSystem::GrowTweens(std::size_t capacity) {
-    const std::size_t old = tweens_.size();
-    if (capacity <= old) {
-        return;
+void TweenSystem::Grow(int tweens, int sequences) {
+    const std::size_t oldSlots = slots_.size();
+    const auto newSlots = static_cast<std::size_t>(tweens + sequences);
+    tweenCapacity_ = tweens;
+    for (std::size_t index = oldSlots; index < newSlots; ++index) {
+        TimelineSlot& slot = slots_.emplace_back();
+        slot.index = static_cast<std::uint32_t>(index);
+        // A tween's one step.
+        slot.steps.reserve(1);
     }
-    tweens_.resize(capacity);
-    freeTweens_.reserve(capacity);
-    givenUpTweens_.reserve(capacity);
-    toKill_.reserve(capacity);
-    playing_.reserve(capacity + sequences_.size());
+    const std::size_t oldStorage = sequenceSteps_.size();
+    for (std::size_t index = oldStorage; index < static_cast<std::size_t>(sequences); ++index) {
+        sequenceSteps_.emplace_back().reserve(STEPS_PER_SEQUENCE);
+    }
+    freeSlots_.reserve(newSlots);
+    givenUp_.reserve(newSlots);
+    toKill_.reserve(newSlots);
+    playing_.Reserve(newSlots);
+    freeSequenceSteps_.reserve(sequenceSteps_.size());
     // Lowest index on top, so a fresh pool hands out slots in order.
-    for (std::size_t index = capacity; index > old; --index) {
-        freeTweens_.push_back(static_cast<std::uint32_t>(index - 1));
+    for (std::size_t index = newSlots; index > oldSlots; --index) {
+        freeSlots_.push_back(static_cast<std::uint32_t>(index - 1));
     }
-}
-
-void TweenSystem::GrowSequences(std::size_t capacity) {
-    const std::size_t old = sequences_.size();
-    if (capacity <= old) {
-        return;
-    }
-    sequences_.resize(capacity);
-    for (std::size_t index = old; index < capacity; ++index) {
-        sequences_[index].items.reserve(ITEMS_PER_SEQUENCE);
-    }
-    freeSequences_.reserve(capacity);
-    givenUpSequences_.reserve(capacity);
-    playing_.reserve(tweens_.size() + capacity);
-    for (std::size_t index = capacity; index > old; --index) {
-        freeSequences_.push_back(static_cast<std::uint32_t>(index - 1));
+    for (std::size_t index = sequenceSteps_.size(); index > oldStorage; --index) {
+        freeSequenceSteps_.push_back(static_cast<std::uint32_t>(index - 1));
     }
 }
 
 /* SLOTS */
 
-TweenSlot* TweenSystem::Find(TweenHandle handle) {
-    return const_cast<TweenSlot*>(std::as_const(*this).Find(handle));
-}
-
-const TweenSlot* TweenSystem::Find(TweenHandle handle) const {
-    if (handle.IsNull() || handle.slot > tweens_.size()) {
+const TimelineSlot* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation, bool isTween) const {
+    if (slot == 0 || slot > slots_.size()) {
         return nullptr;
     }
-    const TweenSlot& tween = tweens_[handle.slot - 1];
-    return tween.inUse && tween.generation == handle.generation ? &tween : nullptr;
+    const TimelineSlot& timeline = slots_[slot - 1];
+    return timeline.inUse && timeline.generation == generation && timeline.isTween == isTween ? &timeline
+                                                                                              : nullptr;
 }
 
-SequenceSlot* TweenSystem::Find(SequenceHandle handle) {
-    return const_cast<SequenceSlot*>(std::as_const(*this).Find(handle));
+TimelineSlot* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation, bool isTween) {
+    return const_cast<TimelineSlot*>(std::as_const(*this).Find(slot, generation, isTween));
 }
 
-const SequenceSlot* TweenSystem::Find(SequenceHandle handle) const {
-    if (handle.IsNull() || handle.slot > sequences_.size()) {
-        return nullptr;
+TimelineSlot& TweenSystem::NewTimeline(bool isTween, Object& target) {
+    // Out of room for this kind, or every free slot is still waiting for user code to return.
+    const bool full = isTween ? activeTweens_ >= tweenCapacity_ : freeSequenceSteps_.empty();
+    if (full || freeSlots_.empty()) {
+        const char* what = isTween ? " tweens" : " sequences";
+        const int capacity = isTween ? tweenCapacity_ : SequenceCapacity();
+        const int grown = GrownCapacity(capacity);
+        Log::Warning("TWEENS: more than " + std::to_string(capacity) + what + " at once; room made for " +
+                     std::to_string(grown) + " (reserve more up front with SetCapacity)");
+        Grow(isTween ? grown : tweenCapacity_, isTween ? SequenceCapacity() : grown);
     }
-    const SequenceSlot& sequence = sequences_[handle.slot - 1];
-    return sequence.inUse && sequence.generation == handle.generation ? &sequence : nullptr;
-}
+    TimelineSlot& timeline = slots_[freeSlots_.back()];
+    freeSlots_.pop_back();
 
-bool TweenSystem::IsCurrent(const PlayingEntry& entry) const {
-    if (entry.isSequence) {
-        const SequenceSlot& sequence = sequences_[entry.index];
-        return sequence.inUse && sequence.generation == entry.generation;
+    timeline.inUse = true;
+    timeline.isTween = isTween;
+    timeline.inSequence = false;
+    timeline.target = &target;
+    timeline.startTime = time_.Now();
+    timeline.delay = 0.0f;
+    timeline.end = 0.0;
+    timeline.begun = false;
+    if (isTween) {
+        timeline.steps.push_back({0.0, HandleOf(timeline), {}, false});
+        ++activeTweens_;
+    } else {
+        timeline.stepStorage = freeSequenceSteps_.back();
+        freeSequenceSteps_.pop_back();
+        timeline.steps.swap(sequenceSteps_[timeline.stepStorage]);
+        ++activeSequences_;
     }
-    const TweenSlot& tween = tweens_[entry.index];
-    return tween.inUse && tween.generation == entry.generation && !tween.inSequence;
+    timeline.playingSlot = playing_.Add(&timeline);
+    return timeline;
 }
 
-TweenHandle TweenSystem::NewTween(TweenKind kind, Object& target, float duration) {
+TimelineSlot& TweenSystem::NewTween(TweenKind kind, Object& target, float duration) {
     if (!(duration >= 0.0f)) {
         Log::Error("TWEENS: a tween cannot last " + DescribeSeconds(duration) + "; it ends at once");
         duration = 0.0f;
     }
-    if (freeTweens_.empty()) {
-        const std::size_t capacity = std::max(tweens_.size() * 2, tweens_.size() + MIN_GROWTH);
-        Log::Warning("TWEENS: more than " + std::to_string(tweens_.size()) +
-                     " tweens at once; room made for " + std::to_string(capacity) +
-                     " (reserve more up front with SetCapacity)");
-        GrowTweens(capacity);
-    }
     assert((!AnimatesTransform(kind) || dynamic_cast<Transform*>(&target) != nullptr) &&
            "transform tweens animate a Transform");
-    const std::uint32_t index = freeTweens_.back();
-    freeTweens_.pop_back();
-
-    TweenSlot& tween = tweens_[index];
-    ResetSettings(tween, kind);
-    tween.inUse = true;
-    tween.target = &target;
-    tween.startTime = time_.Now();
-    tween.duration = duration;
-    ++activeTweens_;
-    playing_.push_back({false, index, tween.generation});
-    return {index + 1, tween.generation};
+    TimelineSlot& timeline = NewTimeline(true, target);
+    ResetAnimation(timeline.animation, kind, duration);
+    return timeline;
 }
 
-void TweenSystem::GiveUpTween(std::uint32_t index) {
-    TweenSlot& tween = tweens_[index];
-    assert(tween.inUse);
-    tween.inUse = false;
-    ++tween.generation;
-    --activeTweens_;
-    givenUpTweens_.push_back(index);
-    if (userCodeDepth_ == 0) {
-        FreeGivenUp();
+void TweenSystem::GiveUp(TimelineSlot& timeline) {
+    assert(timeline.inUse);
+    timeline.inUse = false;
+    ++timeline.generation;
+    --(timeline.isTween ? activeTweens_ : activeSequences_);
+    if (!timeline.inSequence) {
+        playing_.RemoveAt(timeline.playingSlot);
     }
-}
-
-void TweenSystem::GiveUpSequence(std::uint32_t index) {
-    SequenceSlot& sequence = sequences_[index];
-    assert(sequence.inUse);
-    sequence.inUse = false;
-    ++sequence.generation;
-    --activeSequences_;
-    givenUpSequences_.push_back(index);
+    givenUp_.push_back(timeline.index);
     if (userCodeDepth_ == 0) {
         FreeGivenUp();
     }
 }
 
 void TweenSystem::FreeGivenUp() {
-    for (std::uint32_t index : givenUpTweens_) {
-        TweenSlot& tween = tweens_[index];
-        tween.target = nullptr;
-        tween.getFloat.Reset();
-        tween.setFloat.Reset();
-        tween.getText.Reset();
-        tween.setText.Reset();
-        tween.onComplete.Reset();
-        freeTweens_.push_back(index);
+    for (std::uint32_t index : givenUp_) {
+        TimelineSlot& timeline = slots_[index];
+        timeline.target = nullptr;
+        timeline.steps.clear();
+        if (!timeline.isTween) {
+            // The slot takes its own one-step room back.
+            timeline.steps.swap(sequenceSteps_[timeline.stepStorage]);
+            freeSequenceSteps_.push_back(timeline.stepStorage);
+        }
+        timeline.onComplete.Reset();
+        TweenAnimation& animation = timeline.animation;
+        animation.getFloat.Reset();
+        animation.setFloat.Reset();
+        animation.getText.Reset();
+        animation.setText.Reset();
+        freeSlots_.push_back(index);
     }
-    givenUpTweens_.clear();
-    for (std::uint32_t index : givenUpSequences_) {
-        SequenceSlot& sequence = sequences_[index];
-        sequence.owner = nullptr;
-        sequence.items.clear();
-        sequence.onComplete.Reset();
-        freeSequences_.push_back(index);
-    }
-    givenUpSequences_.clear();
+    givenUp_.clear();
 }
 
 /* TRANSFORM TWEENS */
 
 TweenSetup TweenSystem::Move(Transform& target, glm::vec3 to, float duration) {
-    const TweenHandle handle = NewTween(TweenKind::Move, target, duration);
-    Slot(handle).toVector = to;
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::Move, target, duration);
+    tween.animation.toVector = to;
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::LocalMove(Transform& target, glm::vec3 to, float duration) {
-    const TweenHandle handle = NewTween(TweenKind::LocalMove, target, duration);
-    Slot(handle).toVector = to;
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::LocalMove, target, duration);
+    tween.animation.toVector = to;
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::LocalRotate(Transform& target, glm::quat to, float duration) {
-    const TweenHandle handle = NewTween(TweenKind::LocalRotate, target, duration);
-    Slot(handle).toRotation = glm::normalize(to);
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::LocalRotate, target, duration);
+    tween.animation.toRotation = glm::normalize(to);
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::LocalRotate(Transform& target, glm::vec3 eulerDegrees, float duration) {
@@ -267,32 +252,32 @@ TweenSetup TweenSystem::LocalRotate(Transform& target, glm::vec3 eulerDegrees, f
 }
 
 TweenSetup TweenSystem::Scale(Transform& target, glm::vec3 to, float duration) {
-    const TweenHandle handle = NewTween(TweenKind::Scale, target, duration);
-    Slot(handle).toVector = to;
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::Scale, target, duration);
+    tween.animation.toVector = to;
+    return {*this, HandleOf(tween)};
 }
 
 /* PUNCHES AND SHAKES */
 
 TweenSetup TweenSystem::PunchScale(Transform& target, glm::vec3 punch, float duration, int vibrato,
                                    float elasticity) {
-    const TweenHandle handle = NewTween(TweenKind::PunchScale, target, duration);
-    TweenSlot& tween = Slot(handle);
-    tween.strength = punch;
-    tween.swings = SwingCount(vibrato, tween.duration);
-    tween.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::PunchScale, target, duration);
+    TweenAnimation& animation = tween.animation;
+    animation.strength = punch;
+    animation.swings = SwingCount(vibrato, animation.duration);
+    animation.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, glm::vec3 strength, int vibrato,
                                       float randomness, bool fadeOut) {
-    const TweenHandle handle = NewTween(TweenKind::ShakeRotation, target, duration);
-    TweenSlot& tween = Slot(handle);
-    tween.strength = strength;
-    tween.swings = SwingCount(vibrato, tween.duration);
-    tween.randomness = std::clamp(randomness, 0.0f, 180.0f);
-    tween.fadeOut = fadeOut;
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::ShakeRotation, target, duration);
+    TweenAnimation& animation = tween.animation;
+    animation.strength = strength;
+    animation.swings = SwingCount(vibrato, animation.duration);
+    animation.randomness = std::clamp(randomness, 0.0f, 180.0f);
+    animation.fadeOut = fadeOut;
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, float strength, int vibrato,
@@ -302,13 +287,13 @@ TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, float s
 
 TweenSetup TweenSystem::ShakeScale(Transform& target, float duration, glm::vec3 strength, int vibrato,
                                    float randomness, bool fadeOut) {
-    const TweenHandle handle = NewTween(TweenKind::ShakeScale, target, duration);
-    TweenSlot& tween = Slot(handle);
-    tween.strength = strength;
-    tween.swings = SwingCount(vibrato, tween.duration);
-    tween.randomness = std::clamp(randomness, 0.0f, 180.0f);
-    tween.fadeOut = fadeOut;
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::ShakeScale, target, duration);
+    TweenAnimation& animation = tween.animation;
+    animation.strength = strength;
+    animation.swings = SwingCount(vibrato, animation.duration);
+    animation.randomness = std::clamp(randomness, 0.0f, 180.0f);
+    animation.fadeOut = fadeOut;
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::ShakeScale(Transform& target, float duration, float strength, int vibrato,
@@ -324,12 +309,12 @@ TweenSetup TweenSystem::Float(Object& owner, FloatGetter getter, FloatSetter set
         Log::Error("TWEENS: a float tween needs a getter and a setter; none made");
         return {*this, {}};
     }
-    const TweenHandle handle = NewTween(TweenKind::Float, owner, duration);
-    TweenSlot& tween = Slot(handle);
-    tween.toValue = to;
-    tween.getFloat = std::move(getter);
-    tween.setFloat = std::move(setter);
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::Float, owner, duration);
+    TweenAnimation& animation = tween.animation;
+    animation.toValue = to;
+    animation.getFloat = std::move(getter);
+    animation.setFloat = std::move(setter);
+    return {*this, HandleOf(tween)};
 }
 
 TweenSetup TweenSystem::Text(Object& owner, TextGetter getter, TextSetter setter, std::string_view to,
@@ -342,43 +327,25 @@ TweenSetup TweenSystem::Text(Object& owner, TextGetter getter, TextSetter setter
         Log::Error("TWEENS: custom scrambling needs characters to scramble with; the text is not scrambled");
         scramble = ScrambleMode::None;
     }
-    const TweenHandle handle = NewTween(TweenKind::Text, owner, duration);
-    TweenSlot& tween = Slot(handle);
-    tween.toText.assign(to);
-    tween.scramble = scramble;
-    tween.scrambleChars.assign(scrambleChars);
-    tween.getText = std::move(getter);
-    tween.setText = std::move(setter);
-    return {*this, handle};
+    TimelineSlot& tween = NewTween(TweenKind::Text, owner, duration);
+    TweenAnimation& animation = tween.animation;
+    animation.toText.assign(to);
+    animation.scramble = scramble;
+    animation.scrambleChars.assign(scrambleChars);
+    animation.getText = std::move(getter);
+    animation.setText = std::move(setter);
+    return {*this, HandleOf(tween)};
 }
 
 /* SEQUENCES */
 
 SequenceSetup TweenSystem::Sequence(Object& owner) {
-    if (freeSequences_.empty()) {
-        const std::size_t capacity = std::max(sequences_.size() * 2, sequences_.size() + MIN_GROWTH);
-        Log::Warning("TWEENS: more than " + std::to_string(sequences_.size()) +
-                     " sequences at once; room made for " + std::to_string(capacity) +
-                     " (reserve more up front with SetCapacity)");
-        GrowSequences(capacity);
-    }
-    const std::uint32_t index = freeSequences_.back();
-    freeSequences_.pop_back();
-
-    SequenceSlot& sequence = sequences_[index];
-    sequence.inUse = true;
-    sequence.owner = &owner;
-    sequence.startTime = time_.Now();
-    sequence.delay = 0.0f;
-    sequence.length = 0.0;
-    sequence.started = false;
-    ++activeSequences_;
-    playing_.push_back({true, index, sequence.generation});
-    return {*this, SequenceHandle{index + 1, sequence.generation}};
+    TimelineSlot& sequence = NewTimeline(false, owner);
+    return {*this, SequenceHandle{sequence.index + 1, sequence.generation}};
 }
 
-TweenSlot* TweenSystem::Settable(TweenHandle handle, bool timing) {
-    TweenSlot* tween = Find(handle);
+TimelineSlot* TweenSystem::Settable(TweenHandle handle, bool timing) {
+    TimelineSlot* tween = Find(handle);
     if (tween != nullptr && timing && tween->inSequence) {
         Log::Error("TWEENS: set a tween's delay and loops before adding it to a sequence; change ignored");
         return nullptr;
@@ -386,9 +353,9 @@ TweenSlot* TweenSystem::Settable(TweenHandle handle, bool timing) {
     return tween;
 }
 
-SequenceSlot* TweenSystem::Editable(SequenceHandle handle) {
-    SequenceSlot* sequence = Find(handle);
-    if (sequence != nullptr && sequence->started) {
+TimelineSlot* TweenSystem::Editable(SequenceHandle handle) {
+    TimelineSlot* sequence = Find(handle);
+    if (sequence != nullptr && sequence->begun) {
         Log::Error("TWEENS: a sequence cannot change once it has started; change ignored");
         return nullptr;
     }
@@ -396,54 +363,44 @@ SequenceSlot* TweenSystem::Editable(SequenceHandle handle) {
 }
 
 void TweenSystem::AppendTween(SequenceHandle sequenceHandle, TweenHandle tweenHandle) {
-    SequenceSlot* sequence = Editable(sequenceHandle);
+    TimelineSlot* sequence = Editable(sequenceHandle);
     if (sequence == nullptr) {
         return;
     }
-    TweenSlot* tween = Find(tweenHandle);
+    TimelineSlot* tween = Find(tweenHandle);
     const char* refusal = AppendRefusal(tween);
     if (refusal != nullptr) {
         Log::Error(std::string("TWEENS: Append: ") + refusal);
         return;
     }
-    sequence->items.push_back({sequence->length, tweenHandle, {}, false});
-    sequence->length += tween->Length();
+    sequence->steps.push_back({sequence->end, tweenHandle, {}, false});
+    sequence->end += tween->animation.Length();
+    // From now on the sequence's clock plays it.
     tween->inSequence = true;
+    playing_.RemoveAt(tween->playingSlot);
 }
 
 /* CONTROL */
 
 bool TweenSystem::IsActive(TweenHandle handle) const {
-    const TweenSlot* tween = Find(handle);
+    const TimelineSlot* tween = Find(handle.slot, handle.generation, true);
     return tween != nullptr && tween->target.Get() != nullptr;
 }
 
 bool TweenSystem::IsActive(SequenceHandle handle) const {
-    const SequenceSlot* sequence = Find(handle);
-    return sequence != nullptr && sequence->owner.Get() != nullptr;
+    const TimelineSlot* sequence = Find(handle.slot, handle.generation, false);
+    return sequence != nullptr && sequence->target.Get() != nullptr;
 }
 
 void TweenSystem::Kill(TweenHandle handle, bool complete) {
-    if (Find(handle) == nullptr) {
-        return;
-    }
-    const UserCodeScope scope(*this);
-    if (complete) {
-        CompleteTween(handle.slot - 1);
-    } else {
-        GiveUpTween(handle.slot - 1);
+    if (TimelineSlot* tween = Find(handle)) {
+        End(*tween, complete);
     }
 }
 
 void TweenSystem::Kill(SequenceHandle handle, bool complete) {
-    if (Find(handle) == nullptr) {
-        return;
-    }
-    const UserCodeScope scope(*this);
-    if (complete) {
-        CompleteSequence(handle.slot - 1);
-    } else {
-        DropSequence(handle.slot - 1);
+    if (TimelineSlot* sequence = Find(handle)) {
+        End(*sequence, complete);
     }
 }
 
@@ -453,18 +410,16 @@ int TweenSystem::KillTweensOf(const Object& target, bool complete) {
     // end of the list, read by index, and trims the list back when done.
     const std::size_t first = toKill_.size();
     const ObjectId id = target.GetId();
-    for (std::size_t index = 0; index < tweens_.size(); ++index) {
-        const TweenSlot& tween = tweens_[index];
-        if (tween.inUse && tween.target.GetId() == id) {
-            toKill_.push_back({static_cast<std::uint32_t>(index + 1), tween.generation});
+    for (const TimelineSlot& timeline : slots_) {
+        if (timeline.inUse && timeline.isTween && timeline.target.GetId() == id) {
+            toKill_.push_back(HandleOf(timeline));
         }
     }
     const std::size_t last = toKill_.size();
     int killed = 0;
     for (std::size_t i = first; i < last; ++i) {
-        const TweenHandle handle = toKill_[i];
-        if (Find(handle) != nullptr) {
-            Kill(handle, complete);
+        if (TimelineSlot* tween = Find(toKill_[i])) {
+            End(*tween, complete);
             ++killed;
         }
     }
@@ -478,166 +433,121 @@ void TweenSystem::Animate(float seconds) {
     (void)seconds;
     const UserCodeScope scope(*this);
     const double now = time_.Now();
-    // Taken once: what is made during the walk takes its first step in the next frame.
-    const std::size_t count = playing_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const PlayingEntry entry = playing_[i];
-        if (entry.isSequence) {
-            StepSequence(entry, now);
-        } else {
-            StepTween(entry, now);
-        }
-    }
-    std::erase_if(playing_, [this](const PlayingEntry& entry) { return !IsCurrent(entry); });
+    // What is made during the walk takes its first step in the next frame.
+    playing_.ForEach([this, now](TimelineSlot* timeline) { Play(*timeline, now - timeline->startTime); });
 }
 
-void TweenSystem::StepTween(const PlayingEntry& entry, double now) {
-    if (!IsCurrent(entry)) {
-        return;
+TweenSystem::Progress TweenSystem::Play(TimelineSlot& timeline, double elapsed) {
+    // Objects are destroyed between frames, so one that is here now stays for the whole update.
+    Object* target = timeline.target.Get();
+    if (target == nullptr) {
+        Drop(timeline);
+        return Progress::Over;
     }
-    TweenSlot& tween = tweens_[entry.index];
-    if (tween.target.Get() == nullptr) {
-        GiveUpTween(entry.index);
-        return;
-    }
-    const PlayState state = PlayTo(tween, now - tween.startTime, random_, textFrame_);
-    // A setter may have killed its own tween.
-    if (state == PlayState::Finished && tween.generation == entry.generation) {
-        FinishTween(entry.index);
-    }
-}
-
-void TweenSystem::StepSequence(const PlayingEntry& entry, double now) {
-    if (!IsCurrent(entry)) {
-        return;
-    }
-    SequenceSlot& sequence = sequences_[entry.index];
-    if (sequence.owner.Get() == nullptr) {
-        DropSequence(entry.index);
-        return;
-    }
-    if (PlaySequence(entry.index, now - sequence.startTime) == SequenceState::Finished) {
-        FinishSequence(entry.index);
-    }
-}
-
-TweenSystem::SequenceState TweenSystem::PlaySequence(std::uint32_t index, double elapsed) {
-    SequenceSlot& sequence = sequences_[index];
-    const std::uint32_t generation = sequence.generation;
-    sequence.started = true;
-    const double time = elapsed - static_cast<double>(sequence.delay);
+    const std::uint32_t generation = timeline.generation;
+    timeline.begun = true;
+    const double time = elapsed - static_cast<double>(timeline.delay);
     if (time + TWEEN_TIME_EPSILON < 0.0) {
-        return SequenceState::Playing;
+        return Progress::Playing;
     }
-    // Items cannot be added once started, so `items` holds still while actions run.
-    for (SequenceItem& item : sequence.items) {
-        if (item.done) {
+    // Steps cannot be added once begun, so `steps` holds still while actions run.
+    for (TimelineStep& step : timeline.steps) {
+        if (step.done) {
             continue;
         }
-        if (time + TWEEN_TIME_EPSILON < item.start) {
-            return SequenceState::Playing;
+        if (time + TWEEN_TIME_EPSILON < step.start) {
+            return Progress::Playing;
         }
-        if (item.tween.IsNull()) {
-            item.done = true;
-            const TweenCallback action = std::move(item.action);
+        if (step.tween.IsNull()) {
+            step.done = true;
+            const TweenCallback action = std::move(step.action);
             if (action) {
                 action();
             }
-        } else if (TweenSlot* tween = Find(item.tween); tween == nullptr) {
+        } else if (IsOwnStep(timeline, step)) {
+            if (PlayTo(timeline.animation, *target, time - step.start, random_, textFrame_) !=
+                PlayState::Finished) {
+                return Progress::Playing;
+            }
+            step.done = true;
+        } else if (TimelineSlot* tween = Find(step.tween); tween == nullptr) {
             // Killed by its handle: the timeline goes on without it.
-            item.done = true;
-        } else if (tween->target.Get() == nullptr) {
-            item.done = true;
-            GiveUpTween(item.tween.slot - 1);
+            step.done = true;
+        } else if (Play(*tween, time - step.start) == Progress::Playing) {
+            // Everything after it starts after its end.
+            return Progress::Playing;
         } else {
-            const PlayState state = PlayTo(*tween, time - item.start, random_, textFrame_);
-            if (state != PlayState::Finished) {
-                if (sequence.generation != generation) {
-                    return SequenceState::Ended;
-                }
-                // Everything after it starts after its end.
-                return SequenceState::Playing;
-            }
-            item.done = true;
-            if (tween->generation == item.tween.generation) {
-                FinishTween(item.tween.slot - 1);
-            }
+            step.done = true;
         }
-        if (sequence.generation != generation) {
-            return SequenceState::Ended;
+        if (timeline.generation != generation) {
+            // Ended by what the step ran.
+            return Progress::Over;
         }
     }
-    return time + TWEEN_TIME_EPSILON >= sequence.length ? SequenceState::Finished : SequenceState::Playing;
+    if (time + TWEEN_TIME_EPSILON < timeline.end) {
+        return Progress::Playing;
+    }
+    Finish(timeline);
+    return Progress::Over;
 }
 
-void TweenSystem::CompleteTween(std::uint32_t index) {
-    TweenSlot& tween = tweens_[index];
-    if (tween.target.Get() == nullptr) {
-        GiveUpTween(index);
+void TweenSystem::End(TimelineSlot& timeline, bool complete) {
+    const UserCodeScope scope(*this);
+    if (complete) {
+        Complete(timeline);
+    } else {
+        Drop(timeline);
+    }
+}
+
+void TweenSystem::Complete(TimelineSlot& timeline) {
+    Object* target = timeline.target.Get();
+    if (target == nullptr) {
+        Drop(timeline);
         return;
     }
-    const std::uint32_t generation = tween.generation;
-    PlayToEnd(tween, random_, textFrame_);
-    if (tween.generation == generation) {
-        FinishTween(index);
-    }
-}
-
-void TweenSystem::FinishTween(std::uint32_t index) {
-    TweenSlot& tween = tweens_[index];
-    const TweenCallback action = std::move(tween.onComplete);
-    GiveUpTween(index);
-    if (action) {
-        action();
-    }
-}
-
-void TweenSystem::CompleteSequence(std::uint32_t index) {
-    SequenceSlot& sequence = sequences_[index];
-    const std::uint32_t generation = sequence.generation;
-    if (sequence.owner.Get() == nullptr) {
-        DropSequence(index);
-        return;
-    }
-    sequence.started = true;
-    for (SequenceItem& item : sequence.items) {
-        if (item.done) {
+    const std::uint32_t generation = timeline.generation;
+    timeline.begun = true;
+    for (TimelineStep& step : timeline.steps) {
+        if (step.done) {
             continue;
         }
-        item.done = true;
-        if (item.tween.IsNull()) {
-            const TweenCallback action = std::move(item.action);
+        step.done = true;
+        if (step.tween.IsNull()) {
+            const TweenCallback action = std::move(step.action);
             if (action) {
                 action();
             }
-        } else if (Find(item.tween) != nullptr) {
-            CompleteTween(item.tween.slot - 1);
+        } else if (IsOwnStep(timeline, step)) {
+            PlayToEnd(timeline.animation, *target, random_, textFrame_);
+        } else if (TimelineSlot* tween = Find(step.tween)) {
+            Complete(*tween);
         }
-        if (sequence.generation != generation) {
+        if (timeline.generation != generation) {
             return;
         }
     }
-    FinishSequence(index);
+    Finish(timeline);
 }
 
-void TweenSystem::FinishSequence(std::uint32_t index) {
-    SequenceSlot& sequence = sequences_[index];
-    const TweenCallback action = std::move(sequence.onComplete);
-    GiveUpSequence(index);
+void TweenSystem::Finish(TimelineSlot& timeline) {
+    const TweenCallback action = std::move(timeline.onComplete);
+    GiveUp(timeline);
     if (action) {
         action();
     }
 }
 
-void TweenSystem::DropSequence(std::uint32_t index) {
-    SequenceSlot& sequence = sequences_[index];
-    for (SequenceItem& item : sequence.items) {
-        if (!item.done && !item.tween.IsNull() && Find(item.tween) != nullptr) {
-            GiveUpTween(item.tween.slot - 1);
+void TweenSystem::Drop(TimelineSlot& timeline) {
+    for (TimelineStep& step : timeline.steps) {
+        if (!step.done && !step.tween.IsNull() && !IsOwnStep(timeline, step)) {
+            if (TimelineSlot* tween = Find(step.tween)) {
+                Drop(*tween);
+            }
         }
-        item.done = true;
+        step.done = true;
     }
-    GiveUpSequence(index);
+    GiveUp(timeline);
 }
 
 } // namespace sky::platform

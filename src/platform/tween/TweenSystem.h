@@ -1,6 +1,9 @@
 // TweenSystem: the world's tweens and sequences, advanced once per frame on game time after the
 // frame's routines (FrameSystem::Animate). Components reach it with TweenSystem::Of(GetWorld()),
 // which adds it to the world on first use. Depends on the core (World, Transform, Ref, Random).
+// A tween and a sequence are the same thing underneath, a timeline of steps (TimelineSlot.h):
+// a tween is a timeline of one step, so starting, playing, completing and killing are written
+// once for both.
 //
 //     TweenSystem::Of(GetWorld()).LocalMove(GetTransform(), moveTo, moveTime)
 //         .SetEase(easeFun)
@@ -18,13 +21,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/FrameSystem.h"
+#include "platform/core/RemovableList.h"
 #include "platform/tween/SequenceSetup.h"
-#include "platform/tween/SequenceSlot.h"
 #include "platform/tween/TextScramble.h"
+#include "platform/tween/TimelineSlot.h"
 #include "platform/tween/TweenCallbacks.h"
 #include "platform/tween/TweenHandle.h"
 #include "platform/tween/TweenSetup.h"
-#include "platform/tween/TweenSlot.h"
 
 namespace sky::platform {
 
@@ -65,8 +68,8 @@ public:
     /* CAPACITY */
     // Makes room for at least this many tweens and sequences running at once. Never shrinks.
     void SetCapacity(int tweens, int sequences);
-    [[nodiscard]] int TweenCapacity() const { return static_cast<int>(tweens_.size()); }
-    [[nodiscard]] int SequenceCapacity() const { return static_cast<int>(sequences_.size()); }
+    [[nodiscard]] int TweenCapacity() const { return tweenCapacity_; }
+    [[nodiscard]] int SequenceCapacity() const { return static_cast<int>(sequenceSteps_.size()); }
     // Tweens and sequences made and not yet ended (tweens inside sequences included).
     [[nodiscard]] int ActiveTweenCount() const { return activeTweens_; }
     [[nodiscard]] int ActiveSequenceCount() const { return activeSequences_; }
@@ -141,13 +144,18 @@ private:
     friend class TweenSetup;
     friend class SequenceSetup;
 
-    struct PlayingEntry {
-        bool isSequence;
-        std::uint32_t index;
-        std::uint32_t generation;
+    // How far a timeline got in one update.
+    enum class Progress {
+        // Still to come, or ended part way by code it ran (whoever plays it sees that next time).
+        Playing,
+        // Reached its end and finished, or stopped because its target is gone.
+        Over,
     };
 
-    enum class SequenceState { Playing, Finished, Ended };
+    // Keeps each timeline's own record of where it sits in the playing list.
+    struct PlayingSlotKeeper {
+        void operator()(TimelineSlot* timeline, std::uint32_t slot) const { timeline->playingSlot = slot; }
+    };
 
     // While one is open, slots that are given up keep their callables (one of them may be the
     // code running right now); the outermost scope clears them and frees the slots.
@@ -163,52 +171,68 @@ private:
     };
 
     /* SLOTS */
-    [[nodiscard]] TweenSlot* Find(TweenHandle handle);
-    [[nodiscard]] const TweenSlot* Find(TweenHandle handle) const;
-    [[nodiscard]] SequenceSlot* Find(SequenceHandle handle);
-    [[nodiscard]] const SequenceSlot* Find(SequenceHandle handle) const;
-    [[nodiscard]] bool IsCurrent(const PlayingEntry& entry) const;
-    TweenHandle NewTween(TweenKind kind, Object& target, float duration);
-    [[nodiscard]] TweenSlot& Slot(TweenHandle handle) { return tweens_[handle.slot - 1]; }
-    void GrowTweens(std::size_t capacity);
-    void GrowSequences(std::size_t capacity);
-    void GiveUpTween(std::uint32_t index);
-    void GiveUpSequence(std::uint32_t index);
+    // The live timeline a handle names, or null; a tween handle finds only tweens, a sequence
+    // handle only sequences.
+    [[nodiscard]] TimelineSlot* Find(TweenHandle handle) {
+        return Find(handle.slot, handle.generation, true);
+    }
+    [[nodiscard]] TimelineSlot* Find(SequenceHandle handle) {
+        return Find(handle.slot, handle.generation, false);
+    }
+    [[nodiscard]] const TimelineSlot* Find(std::uint32_t slot, std::uint32_t generation, bool isTween) const;
+    [[nodiscard]] TimelineSlot* Find(std::uint32_t slot, std::uint32_t generation, bool isTween);
+    [[nodiscard]] static TweenHandle HandleOf(const TimelineSlot& tween) {
+        return {tween.index + 1, tween.generation};
+    }
+    // A fresh timeline on the playing list; for a tween, with its one step.
+    TimelineSlot& NewTimeline(bool isTween, Object& target);
+    TimelineSlot& NewTween(TweenKind kind, Object& target, float duration);
+    void Grow(int tweens, int sequences);
+    void GiveUp(TimelineSlot& timeline);
     void FreeGivenUp();
 
     /* SET-UP (TweenSetup and SequenceSetup) */
     // The tween, if it exists and may still change; `timing` for delay and loops, which a
     // sequence has already laid out.
-    [[nodiscard]] TweenSlot* Settable(TweenHandle handle, bool timing);
+    [[nodiscard]] TimelineSlot* Settable(TweenHandle handle, bool timing);
     // The sequence, if it exists and has not started.
-    [[nodiscard]] SequenceSlot* Editable(SequenceHandle handle);
+    [[nodiscard]] TimelineSlot* Editable(SequenceHandle handle);
     void AppendTween(SequenceHandle sequence, TweenHandle tween);
 
-    /* PLAYING */
-    void StepTween(const PlayingEntry& entry, double now);
-    void StepSequence(const PlayingEntry& entry, double now);
-    SequenceState PlaySequence(std::uint32_t index, double elapsed);
-    // Writes the end value (when the target lives), gives the slot up and runs the completion.
-    void CompleteTween(std::uint32_t index);
-    // Gives the slot up and runs the completion action; the end value is already written.
-    void FinishTween(std::uint32_t index);
-    void CompleteSequence(std::uint32_t index);
-    void FinishSequence(std::uint32_t index);
-    // Ends a sequence and the tweens it still held, running nothing.
-    void DropSequence(std::uint32_t index);
+    /* PLAYING — the same for tweens and sequences */
+    // Plays a timeline to `elapsed` seconds of its own clock, finishing it when it reaches its end.
+    Progress Play(TimelineSlot& timeline, double elapsed);
+    // Ends a timeline and what it still had to play: with `complete` as Complete does, else Drop.
+    void End(TimelineSlot& timeline, bool complete);
+    // Puts every step left at its end, in order (actions run, tweens write their end values and
+    // run their completions), then finishes the timeline.
+    void Complete(TimelineSlot& timeline);
+    // Gives the slot up and runs the completion action.
+    void Finish(TimelineSlot& timeline);
+    // Ends a timeline and the tweens it still held, running nothing.
+    void Drop(TimelineSlot& timeline);
+    // A step that plays the timeline's own animation (a tween's one step), not another tween.
+    [[nodiscard]] static bool IsOwnStep(const TimelineSlot& timeline, const TimelineStep& step) {
+        return step.tween.slot == timeline.index + 1;
+    }
 
     const Time& time_;
     Random& random_;
 
-    // Deques: growing them never moves a slot, so a slot stays put while its callables run.
-    std::deque<TweenSlot> tweens_;
-    std::deque<SequenceSlot> sequences_;
-    std::vector<std::uint32_t> freeTweens_;
-    std::vector<std::uint32_t> freeSequences_;
-    std::vector<std::uint32_t> givenUpTweens_;
-    std::vector<std::uint32_t> givenUpSequences_;
-    // Tweens and sequences in the order they were made; only this list is walked per frame.
-    std::vector<PlayingEntry> playing_;
+    // Every tween and sequence. A deque: growing it never moves a slot, so a slot stays put
+    // while its callables run.
+    std::deque<TimelineSlot> slots_;
+    // Free slots, lowest index on top; slots given up while user code runs wait in givenUp_.
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> givenUp_;
+    // Step storage for sequences (a tween's one step fits in the room its own slot keeps), with
+    // the free ones. Every sequence borrows one, so there is one per sequence of capacity.
+    std::deque<std::vector<TimelineStep>> sequenceSteps_;
+    std::vector<std::uint32_t> freeSequenceSteps_;
+    int tweenCapacity_ = 0;
+    // Timelines played by their own clock, in the order they were made; only this list is
+    // walked per frame.
+    RemovableList<TimelineSlot*, PlayingSlotKeeper> playing_;
     // Handles collected by KillTweensOf before it kills any.
     std::vector<TweenHandle> toKill_;
     // Each text tween's frame is composed here, so composing never allocates once it is warm.

@@ -289,6 +289,36 @@ TEST_F(ThrowerAnimators, ADisabledAnimatorNeitherAdvancesNorFiresEvents) {
     EXPECT_EQ(animator.GetCurrentStateName(), "Throw");
 }
 
+TEST_F(ThrowerAnimators, DisablingMostAnimatorsBetweenFramesLeavesTheRestPlayingAndSwitchable) {
+    std::vector<Hand*> hands;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 8; ++i) {
+        Entity& e = world.CreateEntity("Walker");
+        e.SetActive(false);
+        hands.push_back(&e.AddComponent<Hand>());
+        Animator& a = e.AddComponent<Animator>();
+        a.controller = ThrowerController();
+        animators.push_back(&a);
+        e.SetActive(true);
+    }
+    StepFrames(5);
+    // Enough at once that the system's list closes its gaps and renumbers the survivors.
+    for (int i : {0, 1, 2, 4, 5, 7}) {
+        animators[static_cast<std::size_t>(i)]->SetEnabled(false);
+    }
+    animator.SetEnabled(false);
+    EXPECT_EQ(AnimationSystem::Of(world).Count(), 2u);
+    // A survivor switched off and on again must take its own place out, not a neighbour's.
+    animators[3]->SetEnabled(false);
+    animators[3]->SetEnabled(true);
+    EXPECT_EQ(AnimationSystem::Of(world).Count(), 2u);
+    StepFrames(60);
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+        const bool playing = i == 3 || i == 6;
+        EXPECT_EQ(hands[i]->steps.size(), playing ? 1u : 0u) << "walker " << i;
+    }
+}
+
 TEST_F(ThrowerAnimators, AnEventThatDisablesTheAnimatorStopsTheEventsAfterIt) {
     // Two moments at the same time, in listed order; the first switches the animator off.
     AnimatorState& throwState = animator.controller->states[1];

@@ -190,5 +190,68 @@ TEST(ShakeShape, PointsFollowStrengthRandomnessAndFade) {
     EXPECT_EQ(ShakeOffset(99, 0.0f, strength, points, 90.0f, true), glm::vec3(0.0f));
 }
 
+// A shake being played keeps its walk instead of starting again from the seed; whatever order
+// its moments come in, it must give exactly the values the walk from the seed gives.
+TEST(ShakeWalkPlayback, GivesExactlyTheWalkFromTheSeedForwardsBackwardsAndAfterARestart) {
+    struct Case {
+        const char* name;
+        int points;
+        float randomness;
+        bool fadeOut;
+        std::vector<float> moments;
+    };
+    std::vector<float> forwards;
+    std::vector<float> yoyo;
+    for (int frame = 0; frame <= 30; ++frame) {
+        forwards.push_back(static_cast<float>(frame) / 30.0f);
+    }
+    yoyo = forwards;
+    yoyo.insert(yoyo.end(), forwards.rbegin(), forwards.rend());
+    const Case cases[] = {
+        {"a round played frame by frame", 5, 90.0f, true, forwards},
+        {"a yoyo: forwards, then backwards", 5, 45.0f, false, yoyo},
+        {"restarted loops", 3, 180.0f, true, {0.2f, 0.6f, 0.9f, 0.1f, 0.5f, 0.95f, 0.05f}},
+        {"jumps past several points", 12, 90.0f, true, {0.01f, 0.5f, 0.99f, 1.0f, 0.3f, 0.0f, 0.7f}},
+        {"one point", 1, 0.0f, false, forwards},
+    };
+    const glm::vec3 strength(1.0f, 0.5f, 90.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShakeWalk walk(1234, strength, c.points, c.randomness, c.fadeOut);
+        for (float t : c.moments) {
+            EXPECT_EQ(walk.OffsetAt(t), ShakeOffset(1234, t, strength, c.points, c.randomness, c.fadeOut))
+                << "at t = " << t;
+        }
+    }
+}
+
+// Rotation tweens work out their arc once; every moment must still be exactly glm's slerp.
+TEST(RotationArcShape, IsExactlyGlmsSlerpTheShortWayRound) {
+    struct Case {
+        const char* name;
+        glm::vec3 from;
+        glm::vec3 to;
+    };
+    const Case cases[] = {
+        {"a quarter turn", {0.0f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}},
+        {"over half a turn apart: the short way", {0.0f, -100.0f, 0.0f}, {0.0f, 170.0f, 0.0f}},
+        {"all three axes", {10.0f, 250.0f, 5.0f}, {-40.0f, 30.0f, 120.0f}},
+        {"almost the same rotation", {0.0f, 30.0f, 0.0f}, {0.0f, 30.00001f, 0.0f}},
+        {"the same rotation", {5.0f, 5.0f, 5.0f}, {5.0f, 5.0f, 5.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::quat from = QuatFromEuler(c.from);
+        const glm::quat to = QuatFromEuler(c.to);
+        const RotationArc arc(from, to);
+        for (int i = 0; i <= 64; ++i) {
+            const float t = static_cast<float>(i) / 64.0f;
+            const glm::quat expected = glm::slerp(from, to, t);
+            const glm::quat got = arc.At(t);
+            EXPECT_TRUE(got == expected) << "at t = " << t;
+        }
+    }
+}
+
 } // namespace
 } // namespace sky::platform

@@ -173,6 +173,82 @@ TEST_F(TweenLifetime, AFullPoolGrowsWithAWarningAndLosesNoTween) {
     }
 }
 
+TEST_F(TweenLifetime, TweensLeftAfterMostAreKilledBetweenFramesStillPlayInTheOrderTheyWereMade) {
+    // Completions within one frame run in the order the tweens were made; killing most of them
+    // between frames must neither reorder the rest nor lose any.
+    std::vector<int> completed;
+    std::vector<TweenHandle> handles;
+    for (int i = 0; i < 12; ++i) {
+        Transform& t = world.CreateEntity("Row").GetTransform();
+        handles.push_back(tweens.LocalMove(t, {1.0f, 0.0f, 0.0f}, 0.5f).OnComplete([&completed, i] {
+            completed.push_back(i);
+        }));
+    }
+    StepFrames(10);
+    for (int i : {0, 1, 2, 4, 5, 7, 8, 10}) {
+        tweens.Kill(handles[static_cast<std::size_t>(i)]);
+    }
+    // One made after the kills lands behind the survivors.
+    tweens.LocalMove(box, {1.0f, 0.0f, 0.0f}, 0.5f - 10.0f / 60.0f).OnComplete([&completed] {
+        completed.push_back(99);
+    });
+    StepSeconds(0.5);
+    EXPECT_EQ(completed, (std::vector<int>{3, 6, 9, 11, 99}));
+    EXPECT_EQ(tweens.ActiveTweenCount(), 0);
+}
+
+TEST_F(TweenLifetime, SlotsOfEndedSequencesServeTweensAndTheOtherWayRoundWithNothingLeftOver) {
+    // Tweens and sequences share their slots: a slot that held a sequence's steps must come back
+    // holding a tween's one step, and a slot a tween held must take a full timeline again.
+    int stale = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::string> happened;
+        for (int i = 0; i < 3; ++i) {
+            Transform& t = world.CreateEntity("Moved").GetTransform();
+            tweens.Sequence(boxEntity)
+                .AppendCallback([&happened] { happened.push_back("start"); })
+                .Append(tweens.Scale(t, {2.0f, 2.0f, 2.0f}, 0.1f))
+                .AppendCallback([&happened] { happened.push_back("end"); })
+                .OnComplete([&happened] { happened.push_back("sequence"); });
+        }
+        StepSeconds(0.1);
+        EXPECT_EQ(happened.size(), 9u);
+        EXPECT_EQ(tweens.ActiveSequenceCount(), 0);
+        // The freed slots go to tweens now; their completions must be theirs alone.
+        int moves = 0;
+        for (int i = 0; i < 6; ++i) {
+            tweens.LocalMove(box, {1.0f, 0.0f, 0.0f}, 0.1f).OnComplete([&moves] { ++moves; });
+        }
+        happened.clear();
+        StepSeconds(0.1);
+        EXPECT_EQ(moves, 6);
+        stale += static_cast<int>(happened.size());
+        EXPECT_EQ(tweens.ActiveTweenCount(), 0);
+    }
+    EXPECT_EQ(stale, 0) << "no action of an ended sequence ran again";
+}
+
+TEST_F(TweenLifetime, MoreSequencesThanThereIsRoomForGrowTheRoomWithAWarningAndAllPlay) {
+    const int capacity = tweens.SequenceCapacity();
+    int completed = 0;
+    int actions = 0;
+    for (int i = 0; i <= capacity; ++i) {
+        Transform& t = world.CreateEntity("Crowd").GetTransform();
+        tweens.Sequence(boxEntity)
+            .Append(tweens.LocalMove(t, {1.0f, 0.0f, 0.0f}, 0.25f))
+            .AppendCallback([&actions] { ++actions; })
+            .OnComplete([&completed] { ++completed; });
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("TWEENS: more than " + std::to_string(capacity) + " sequences at once"));
+    EXPECT_GT(tweens.SequenceCapacity(), capacity);
+    StepSeconds(0.25);
+    EXPECT_EQ(actions, capacity + 1);
+    EXPECT_EQ(completed, capacity + 1);
+    EXPECT_EQ(tweens.ActiveSequenceCount(), 0);
+}
+
 TEST_F(TweenLifetime, CapacityIsReservedUpFrontAndNeverShrinks) {
     tweens.SetCapacity(800, 70);
     EXPECT_EQ(tweens.TweenCapacity(), 800);

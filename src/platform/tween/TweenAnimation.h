@@ -1,6 +1,6 @@
-// TweenSlot: the record behind a TweenHandle, one running tween: what it animates, its clock
-// settings, the values it goes between and the callables it holds. Bookkeeping of the tween
-// system; game code only ever holds handles.
+// TweenAnimation: what one tween plays: which property, its clock settings, the values it goes
+// between and the callables that read and write them. Held by the tween's timeline slot
+// (TimelineSlot.h); played by TweenPlayback.h.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/LoopType.h"
 #include "platform/tween/TextScramble.h"
 #include "platform/tween/TweenCallbacks.h"
+#include "platform/tween/TweenShapes.h"
 
 namespace sky::platform {
 
@@ -41,18 +41,10 @@ enum class TweenKind : std::uint8_t {
     return kind == TweenKind::PunchScale || kind == TweenKind::ShakeRotation || kind == TweenKind::ShakeScale;
 }
 
-struct TweenSlot {
-    /* IDENTITY */
-    // Changes every time the slot is given up, so older handles stop resolving.
-    std::uint32_t generation = 1;
-    bool inUse = false;
+struct TweenAnimation {
     TweenKind kind = TweenKind::Move;
-    // The transform it moves, or the owner of a value tween. A tween whose target is gone stops.
-    Ref<Object> target;
 
     /* CLOCK */
-    // Game time when the tween was made; its clock (delay included) runs from there.
-    double startTime = 0.0;
     // Seconds per round. Usually a few tenths.
     float duration = 0.0f;
     // Seconds before the first round; start values are read when it has passed.
@@ -63,8 +55,6 @@ struct TweenSlot {
     Ease ease = DefaultEase;
     // Start values have been read (the delay has passed).
     bool started = false;
-    // Played by a sequence's timeline, not by its own clock.
-    bool inSequence = false;
     // The round last played, so that completing an endless tween ends the round in progress.
     std::int64_t round = 0;
 
@@ -73,6 +63,8 @@ struct TweenSlot {
     glm::vec3 toVector{0.0f};
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // From the start rotation to the target, worked out when the rotation starts.
+    RotationArc arc;
     float fromValue = 0.0f;
     float toValue = 0.0f;
     std::string fromText;
@@ -87,8 +79,8 @@ struct TweenSlot {
     // Degrees a shake's direction may turn away from straight back, 0..180.
     float randomness = 90.0f;
     bool fadeOut = true;
-    // Drawn from the world's Random when the shake starts.
-    std::uint64_t shakeSeed = 0;
+    // Seeded from the world's Random when the shake starts.
+    ShakeWalk shake;
 
     /* TEXT */
     ScrambleMode scramble = ScrambleMode::None;
@@ -99,7 +91,6 @@ struct TweenSlot {
     FloatSetter setFloat;
     TextGetter getText;
     TextSetter setText;
-    TweenCallback onComplete;
 
     // Seconds from its start to its end, delay included; infinite when it loops for ever.
     [[nodiscard]] double Length() const {
