@@ -42,14 +42,30 @@ bool ChangedBelow(const Transform& from, const Transform& stopAt, std::uint64_t 
 /* STEP */
 
 void BulletWorld::Step(float seconds) {
+    using Clock = StepProfile::Clock;
+    StepProfile* const profile = profile_;
+    const auto stamp = [profile] { return profile != nullptr ? Clock::now() : Clock::time_point{}; };
+    const Clock::time_point start = stamp();
     SyncFromTransforms();
+    const Clock::time_point simulationStart = stamp();
     dynamics_->stepSimulation(seconds, 1, seconds);
+    const Clock::time_point simulationEnd = stamp();
     ++walking_;
     WritePosesBack();
     GatherContacts();
     --walking_;
     CompactLists();
+    const Clock::time_point deliveryStart = stamp();
     contacts_.Deliver();
+    if (profile != nullptr) {
+        const Clock::time_point end = Clock::now();
+        const Clock::duration simulation = simulationEnd - simulationStart;
+        profile->Add(StepPhase::PhysicsBullet, simulation);
+        profile->Add(StepPhase::PhysicsLayer, deliveryStart - start - simulation);
+        profile->Add(StepPhase::ContactCallbacks, end - deliveryStart);
+        // The world timed the whole fixed-step system walk; this much of it is claimed here.
+        profile->Take(StepPhase::OtherFixedSystems, end - start);
+    }
 }
 
 void BulletWorld::SyncFromTransforms() {

@@ -14,6 +14,7 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
+#include "platform/core/StepProfile.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -138,6 +139,8 @@ public:
 
     /* STEP */
     void Step(float seconds);
+    // Later steps add their phases' times to `profile` (null stops it). Not owned.
+    void SetProfile(StepProfile* profile) { profile_ = profile; }
 
     /* QUERIES */
     [[nodiscard]] std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -222,6 +225,7 @@ private:
     std::vector<WriteBack> writeBack_;
     std::vector<RigidBody*> rebuildQueue_;
     mutable btAlignedObjectArray<const btDbvtNode*> treeStack_;
+    StepProfile* profile_ = nullptr;
 };
 
 } // namespace sky::platform::bullet
