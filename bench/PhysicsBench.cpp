@@ -1,37 +1,22 @@
 // The physics step under load, one step per iteration: 100 and 1,000 boxes settling, and 500 stuck
 // weapons with 20 flying beside the 20 alone; dropped again every two seconds (untimed) so steps
-// stay busy. Reports allocations per step through operator new and through Bullet's allocator.
-#include <LinearMath/btAlignedAllocator.h>
-
+// stay busy. Then 0, 100 and 500 stuck weapons beside the 20, for what one left in a level costs.
+// Reports allocations per step through operator new and through Bullet's allocator.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BulletAllocationCounter.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/AllocationCounter.h"
 
 namespace sky::platform {
 namespace {
-
-// Bullet allocates through btAlignedAlloc, which ends in malloc rather than operator new.
-std::uint64_t bulletAllocations = 0;
-void* CountedAlloc(std::size_t size) {
-    ++bulletAllocations;
-    return std::malloc(size);
-}
-void CountedFree(void* block) {
-    std::free(block);
-}
-const bool countingBullet = [] {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
-    return true;
-}();
 
 constexpr float StepSeconds = 0.02f;
 // Steps per drop: two seconds, enough for a pile to come down and mostly settle.
@@ -95,11 +80,10 @@ void MeasureSteps(benchmark::State& state, PhysicsWorld& physics, const std::vec
             sinceDrop = 0;
             state.ResumeTiming();
         }
-        const std::uint64_t newBefore = testing::AllocationsSoFar();
-        const std::uint64_t bulletBefore = bulletAllocations;
+        const bench::BothAllocators heap;
         physics.PhysicsStep(StepSeconds);
-        newCalls += testing::AllocationsSoFar() - newBefore;
-        bulletCalls += bulletAllocations - bulletBefore;
+        newCalls += heap.New();
+        bulletCalls += heap.Bullet();
         ++sinceDrop;
     }
     state.counters["allocs_per_step"] =
@@ -173,6 +157,18 @@ void BM_PhysicsStuck500(benchmark::State& state) {
     MeasureSteps(state, physics, AddFlyingWeapons(world));
 }
 BENCHMARK(BM_PhysicsStuck500)->Unit(benchmark::kMicrosecond);
+
+// What the weapons left stuck in a level cost: 0, 100 and 500 of them beside 20 in flight. Each
+// stands with its trigger overlapping the ground for good, as in play, and should cost next to
+// nothing while nothing comes near it.
+void BM_StuckWeapons(benchmark::State& state) {
+    World world;
+    PhysicsWorld& physics = Physics(world);
+    AddGround(world);
+    AddStuckWeapons(world, static_cast<int>(state.range(0)));
+    MeasureSteps(state, physics, AddFlyingWeapons(world));
+}
+BENCHMARK(BM_StuckWeapons)->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sky::platform
