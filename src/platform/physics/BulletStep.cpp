@@ -50,11 +50,13 @@ void BulletWorld::Step(float seconds) {
     const Clock::time_point simulationStart = stamp();
     dynamics_->stepSimulation(seconds, 1, seconds);
     const Clock::time_point simulationEnd = stamp();
-    ++walking_;
-    WritePosesBack();
-    GatherContacts();
-    --walking_;
-    CompactLists();
+    {
+        // Nothing in here may close the lists' gaps: the poses go back in slot order.
+        const auto bodies = bodies_.BeginWalk();
+        const auto colliders = colliders_.BeginWalk();
+        WritePosesBack();
+        GatherContacts();
+    }
     const Clock::time_point deliveryStart = stamp();
     contacts_.Deliver();
     if (profile != nullptr) {
@@ -69,28 +71,21 @@ void BulletWorld::Step(float seconds) {
 }
 
 void BulletWorld::SyncFromTransforms() {
-    ++walking_;
-    // Counts taken first: a collider that changes owner neither joins nor leaves the lists.
-    const std::size_t colliderCount = colliders_.size();
-    for (std::size_t i = 0; i < colliderCount; ++i) {
-        if (Collider* collider = colliders_[i]) {
-            SyncCollider(*collider);
-        }
-    }
+    // Both walks last the whole phase: a collider that changes owner neither joins nor leaves
+    // the lists, and a body met in the first walk keeps its slot for the second.
+    const auto bodies = bodies_.BeginWalk();
+    colliders_.ForEach([this](Collider* collider) { SyncCollider(*collider); });
     for (RigidBody* body : rebuildQueue_) {
         if (body->state_->world == this && body->state_->needsRebuild) {
             RebuildBody(*body);
         }
     }
     rebuildQueue_.clear();
-    const std::size_t bodyCount = bodies_.size();
-    for (std::size_t i = 0; i < bodyCount; ++i) {
+    for (std::size_t i = 0; i < bodies.End(); ++i) {
         if (RigidBody* body = bodies_[i]) {
             SyncBody(*body);
         }
     }
-    --walking_;
-    CompactLists();
 }
 
 void BulletWorld::SyncCollider(Collider& collider) {
@@ -215,7 +210,8 @@ void BulletWorld::SyncBody(RigidBody& body) {
 
 void BulletWorld::WritePosesBack() {
     writeBack_.clear();
-    for (RigidBody* body : bodies_) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        RigidBody* body = bodies_[i];
         if (body == nullptr) {
             continue;
         }
@@ -249,8 +245,8 @@ void BulletWorld::WritePosesBack() {
             PlaceSensor(*trigger, entityPose);
         }
     }
-    for (RigidBody* body : bodies_) {
-        if (body) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        if (RigidBody* body = bodies_[i]) {
             SettleActivation(*body);
         }
     }
@@ -319,25 +315,6 @@ glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btColl
         return glm::vec3(0.0f);
     };
     return before(a) - before(b);
-}
-
-void BulletWorld::CompactLists() {
-    if (walking_ > 0 || !hasHoles_) {
-        return;
-    }
-    auto compact = [](auto& list) {
-        std::size_t kept = 0;
-        for (auto* member : list) {
-            if (member != nullptr) {
-                member->state_->slot = static_cast<std::uint32_t>(kept);
-                list[kept++] = member;
-            }
-        }
-        list.resize(kept);
-    };
-    compact(bodies_);
-    compact(colliders_);
-    hasHoles_ = false;
 }
 
 void BulletWorld::SettleActivation(RigidBody& body) {

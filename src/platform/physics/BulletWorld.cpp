@@ -114,8 +114,8 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     dynamics_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &BulletWorld::ChildShapesMayTouch;
 
-    bodies_.reserve(InitialMembers);
-    colliders_.reserve(InitialMembers);
+    bodies_.Reserve(InitialMembers);
+    colliders_.Reserve(InitialMembers);
     writeBack_.reserve(InitialMembers);
     rebuildQueue_.reserve(64);
     treeStack_.reserve(256);
@@ -124,8 +124,8 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
 BulletWorld::~BulletWorld() {
     // Components outlive nothing of ours in a normal teardown (they leave in OnDisable first);
     // anything still here is taken out so that neither side touches the other afterwards.
-    for (Collider* collider : colliders_) {
-        if (collider) {
+    for (std::size_t i = 0; i < colliders_.Slots(); ++i) {
+        if (Collider* collider = colliders_[i]) {
             ColliderState& state = *collider->state_;
             if (state.object && state.object->getBroadphaseHandle()) {
                 dynamics_->removeCollisionObject(state.object.get());
@@ -134,8 +134,8 @@ BulletWorld::~BulletWorld() {
             state.world = nullptr;
         }
     }
-    for (RigidBody* body : bodies_) {
-        if (body) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        if (RigidBody* body = bodies_[i]) {
             BodyState& state = *body->state_;
             if (state.body->isInWorld()) {
                 dynamics_->removeRigidBody(state.body.get());
@@ -268,10 +268,9 @@ void BulletWorld::AddCollider(Collider& collider) {
     ColliderState& state = *collider.state_;
     assert(state.world == nullptr && "a collider joins physics once per enabling");
     state.world = this;
-    state.slot = static_cast<std::uint32_t>(colliders_.size());
+    state.slot = colliders_.Add(&collider);
     state.layer = LayerOf(collider);
     state.syncStamp = Transform::LatestChangeStamp();
-    colliders_.push_back(&collider);
     BuildShape(collider);
     Attach(collider, FindOwner(collider));
 }
@@ -281,10 +280,8 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     assert(state.world == this);
     Detach(collider);
     contacts_.Forget(collider);
-    colliders_[state.slot] = nullptr;
-    hasHoles_ = true;
     state.world = nullptr;
-    CompactLists();
+    colliders_.RemoveAt(state.slot);
 }
 
 void BulletWorld::ColliderChanged(Collider& collider) {
@@ -405,11 +402,10 @@ void BulletWorld::AddBody(RigidBody& body) {
     BodyState& state = *body.state_;
     assert(state.world == nullptr && "a body joins physics once per enabling");
     state.world = this;
-    state.slot = static_cast<std::uint32_t>(bodies_.size());
+    state.slot = bodies_.Add(&body);
     state.syncStamp = Transform::LatestChangeStamp();
     state.movePosition.reset();
     state.moveRotation.reset();
-    bodies_.push_back(&body);
 
     btRigidBody& rigid = *state.body;
     rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -450,8 +446,8 @@ void BulletWorld::RemoveBody(RigidBody& body) {
         dynamics_->removeRigidBody(state.body.get());
         WakeBodiesIn(min, max);
     }
-    bodies_[state.slot] = nullptr;
-    hasHoles_ = true;
+    // Vacated now, its gap closed after the members are rehomed: their walk needs no slots.
+    const std::uint32_t slot = state.slot;
     state.world = nullptr;
 
     // Its colliders move to the next body above, or become static; the ones leaving with it (its
@@ -471,7 +467,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
             Attach(*collider, FindOwner(*collider));
         }
     }
-    CompactLists();
+    bodies_.RemoveAt(slot);
 }
 
 void BulletWorld::RefreshPairs(btCollisionObject& object) {
@@ -635,8 +631,8 @@ void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
 void BulletWorld::SetGravity(glm::vec3 gravity) {
     settings_.gravity = gravity;
     dynamics_->setGravity(ToBullet(gravity));
-    for (RigidBody* body : bodies_) {
-        if (body) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        if (RigidBody* body = bodies_[i]) {
             body->ApplyGravity();
             body->state_->body->activate(true);
         }

@@ -14,6 +14,7 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemovableList.h"
 #include "platform/core/StepProfile.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactTracker.h"
@@ -192,7 +193,6 @@ private:
     void WritePosesBack();
     void GatherContacts();
     [[nodiscard]] glm::vec3 RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const;
-    void CompactLists();
 
     static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
     [[nodiscard]] static int LayerOf(const Collider& collider);
@@ -208,11 +208,14 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
-    // Members in the order they joined; a leaver's slot reads null until no walk is running.
-    std::vector<RigidBody*> bodies_;
-    std::vector<Collider*> colliders_;
-    int walking_ = 0;
-    bool hasHoles_ = false;
+    // Members in the order they joined; each remembers its slot (state_->slot).
+    struct SlotKeeper {
+        template <class Member> void operator()(Member* member, std::uint32_t slot) const {
+            member->state_->slot = slot;
+        }
+    };
+    RemovableList<RigidBody*, SlotKeeper> bodies_;
+    RemovableList<Collider*, SlotKeeper> colliders_;
 
     ContactTracker contacts_;
 
