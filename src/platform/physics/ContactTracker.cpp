@@ -40,13 +40,13 @@ Collider* Live(std::uint64_t key) {
     return collider && collider->IsInPhysics() ? collider : nullptr;
 }
 
-// Hands the callback to the enabled components of one entity. A callback may add components:
-// the ones added meanwhile wait for the next contact.
-template <class Call> void ToEntity(Entity& entity, Call&& call) {
+// Hands the callback to the enabled components of one entity whose type overrides its hook. A
+// callback may add components: the ones added meanwhile wait for the next contact.
+template <class Call> void ToEntity(Entity& entity, HookMask hook, Call&& call) {
     const std::size_t count = entity.GetComponentCount();
     for (std::size_t i = 0; i < count && i < entity.GetComponentCount(); ++i) {
         Component& component = entity.GetComponentAt(i);
-        if (component.IsActiveAndEnabled()) {
+        if ((component.GetType().Hooks() & hook) != 0 && component.IsActiveAndEnabled()) {
             call(component);
         }
     }
@@ -54,15 +54,15 @@ template <class Call> void ToEntity(Entity& entity, Call&& call) {
 
 // One side hears it on its collider's entity and, when different, on its body's entity; it stops
 // as soon as either collider has left physics.
-template <class Call> void ToSide(Collider& side, const Collider& other, Call&& call) {
+template <class Call> void ToSide(Collider& side, const Collider& other, HookMask hook, Call&& call) {
     Entity& own = side.GetEntity();
-    ToEntity(own, call);
+    ToEntity(own, hook, call);
     if (!side.IsInPhysics() || !other.IsInPhysics()) {
         return;
     }
     RigidBody* body = side.GetAttachedRigidBody();
     if (body && &body->GetEntity() != &own) {
-        ToEntity(body->GetEntity(), call);
+        ToEntity(body->GetEntity(), hook, call);
     }
 }
 
@@ -109,7 +109,9 @@ void ContactTracker::EndStep() {
         }
     }
 
-    // Both lists are sorted: one walk finds what began, what goes on and what ended.
+    // Both lists are sorted: one walk finds what began, what goes on and what ended. Stays are
+    // the bulk of a step's pairs and usually nobody hears them.
+    const bool staysHeard = Component::TriggerStayListeners() > 0;
     events_.clear();
     std::size_t now = 0;
     std::size_t before = 0;
@@ -124,7 +126,7 @@ void ContactTracker::EndStep() {
         } else {
             const Pair& going = current_[now++];
             ++before;
-            if (going.trigger) {
+            if (going.trigger && staysHeard) {
                 Queue(EventKind::TriggerStay, going);
             }
         }
@@ -167,9 +169,10 @@ void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider&
               : std::span<const ContactPoint>();
     const glm::vec3 velocity = enter ? event.relativeVelocity : glm::vec3(0.0f);
     auto hook = enter ? &Component::OnCollisionEnter : &Component::OnCollisionExit;
+    const HookMask heard = enter ? HookCollisionEnter : HookCollisionExit;
 
     const Collision forA(a, b, pointsOnA, velocity);
-    ToSide(a, b, [&](Component& c) { (c.*hook)(forA); });
+    ToSide(a, b, heard, [&](Component& c) { (c.*hook)(forA); });
     if (!a.IsInPhysics() || !b.IsInPhysics()) {
         return;
     }
@@ -179,18 +182,21 @@ void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider&
         point.normal = -point.normal;
     }
     const Collision forB(b, a, flipped_, -velocity);
-    ToSide(b, a, [&](Component& c) { (c.*hook)(forB); });
+    ToSide(b, a, heard, [&](Component& c) { (c.*hook)(forB); });
 }
 
 void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b) {
     auto hook = event.kind == EventKind::TriggerEnter  ? &Component::OnTriggerEnter
                 : event.kind == EventKind::TriggerStay ? &Component::OnTriggerStay
                                                        : &Component::OnTriggerExit;
-    ToSide(a, b, [&](Component& c) { (c.*hook)(b); });
+    const HookMask heard = event.kind == EventKind::TriggerEnter  ? HookTriggerEnter
+                           : event.kind == EventKind::TriggerStay ? HookTriggerStay
+                                                                  : HookTriggerExit;
+    ToSide(a, b, heard, [&](Component& c) { (c.*hook)(b); });
     if (!a.IsInPhysics() || !b.IsInPhysics()) {
         return;
     }
-    ToSide(b, a, [&](Component& c) { (c.*hook)(a); });
+    ToSide(b, a, heard, [&](Component& c) { (c.*hook)(a); });
 }
 
 void ContactTracker::Forget(const Collider& collider) {
