@@ -1,6 +1,7 @@
 // The physics step: what game code moved goes into Bullet, Bullet simulates, the bodies' poses go
 // back to their transforms, and the step's contacts become callbacks.
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
@@ -57,6 +58,8 @@ void BulletWorld::Step(float seconds) {
         WritePosesBack();
         GatherContacts();
     }
+    // From here on, what is placed counts for the next step (a body teleported between steps).
+    stepStamp_ = stepStamp_ == std::numeric_limits<int>::max() ? 1 : stepStamp_ + 1;
     const Clock::time_point deliveryStart = stamp();
     contacts_.Deliver();
     if (profile != nullptr) {
@@ -252,7 +255,15 @@ void BulletWorld::WritePosesBack() {
     }
 }
 
+bool BulletWorld::StoodStill(const void* world, ContactTracker::Source object) {
+    return static_cast<const btCollisionObject*>(object)->getUserIndex2() !=
+           static_cast<const BulletWorld*>(world)->stepStamp_;
+}
+
 void BulletWorld::GatherContacts() {
+    // A manifold Bullet did not test in this step (both its objects asleep or static, neither
+    // moved by us) holds what it held: the pairs it gave stand without being gathered again.
+    const bool everything = std::exchange(pairsRebuilt_, false);
     contacts_.BeginStep();
     btDispatcher& dispatcher = *dynamics_->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
@@ -264,6 +275,9 @@ void BulletWorld::GatherContacts() {
         }
         const btCollisionObject& a = *manifold.getBody0();
         const btCollisionObject& b = *manifold.getBody1();
+        if (!everything && StoodStill(this, &a) && StoodStill(this, &b)) {
+            continue;
+        }
         if (!MayTouch(a, b)) {
             continue;
         }
@@ -292,10 +306,14 @@ void BulletWorld::GatherContacts() {
             const ContactPoint contact{
                 ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
                 ToGlm(point.m_normalWorldOnB), point.getDistance()};
-            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity);
+            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity, &a, &b);
         }
     }
-    contacts_.EndStep();
+    if (everything) {
+        contacts_.EndStep();
+    } else {
+        contacts_.EndStep(&BulletWorld::StoodStill, this);
+    }
 }
 
 glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const {

@@ -85,6 +85,23 @@ private:
     const BulletWorld& world_;
 };
 
+// Bullet places every awake object's bounds here before it looks for contacts (and so do we for
+// what we move): each object placed in a step is stamped with the step's number, and an object
+// without it stood still, asleep or static, with contacts exactly as they were.
+class BulletWorld::StampingBroadphase final : public btDbvtBroadphase {
+public:
+    explicit StampingBroadphase(const BulletWorld& world) : world_(world) {}
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
+                 btDispatcher* dispatcher) override {
+        static_cast<btCollisionObject*>(proxy->m_clientObject)->setUserIndex2(world_.stepStamp_);
+        btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
+    }
+
+private:
+    const BulletWorld& world_;
+};
+
 // The parts of a compound body carry their own colliders' layers: Bullet asks before testing a
 // part against anything.
 bool BulletWorld::ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
@@ -102,7 +119,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     layerMasks_.fill(~std::uint32_t{0});
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<RuleDispatcher>(configuration_.get(), *this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<StampingBroadphase>(*this);
     pairFilter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -353,6 +370,7 @@ void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
     }
     object.setUserIndex(static_cast<int>(state.role));
     dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    PairsRebuilt();
     if (state.role == Role::StaticCollider) {
         // Sleeping things around a new static collider would never notice it otherwise.
         btVector3 min;
@@ -370,6 +388,7 @@ void BulletWorld::Detach(Collider& collider) {
             btVector3 max;
             state.object->getCollisionShape()->getAabb(state.object->getWorldTransform(), min, max);
             dynamics_->removeCollisionObject(state.object.get());
+            PairsRebuilt();
             if (state.role == Role::StaticCollider && !collider.isTrigger_) {
                 WakeBodiesIn(min, max);
             }
@@ -444,6 +463,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
         btVector3 max;
         state.body->getAabb(min, max);
         dynamics_->removeRigidBody(state.body.get());
+        PairsRebuilt();
         WakeBodiesIn(min, max);
     }
     // Vacated now, its gap closed after the members are rehomed: their walk needs no slots.
@@ -460,6 +480,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
         ColliderState& member = *collider->state_;
         if (member.object && member.object->getBroadphaseHandle()) {
             dynamics_->removeCollisionObject(member.object.get());
+            PairsRebuilt();
         }
         member.object.reset();
         member.owner = nullptr;
@@ -477,6 +498,7 @@ void BulletWorld::RefreshPairs(btCollisionObject& object) {
     }
     const int group = proxy->m_collisionFilterGroup;
     const int mask = proxy->m_collisionFilterMask;
+    PairsRebuilt();
     if (btRigidBody* rigid = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(rigid);
         dynamics_->addRigidBody(rigid, group, mask);
@@ -529,6 +551,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
     btRigidBody& rigid = *state.body;
     if (rigid.isInWorld()) {
         dynamics_->removeRigidBody(&rigid);
+        PairsRebuilt();
     }
     const btTransform entityPose = EntityPoseOf(body);
     const btTransform toEntity = entityPose.inverse();
@@ -593,6 +616,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
 void BulletWorld::AddToDynamics(RigidBody& body) {
     btRigidBody& rigid = *body.state_->body;
     dynamics_->addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    PairsRebuilt();
     // Adding a body resets its gravity when it is not told to keep its own.
     body.ApplyGravity();
     // NOTE: Bullet puts a kinematic body (mass 0) to sleep as it is added; awake, it looks at its

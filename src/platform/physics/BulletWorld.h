@@ -137,6 +137,9 @@ public:
     void RefreshBodyPairs(RigidBody& body);
     // Wakes every body whose bounds meet these (after something they may rest on moved or left).
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
+    // Objects joined or left Bullet, or had their pairs made again: the next step gathers every
+    // contact afresh instead of keeping the pairs that stood.
+    void PairsRebuilt() { pairsRebuilt_ = true; }
 
     /* STEP */
     void Step(float seconds);
@@ -170,6 +173,7 @@ public:
 private:
     class RuleDispatcher;
     class PairFilter;
+    class StampingBroadphase;
 
     /* OWNERSHIP OF COLLIDERS */
     // Moves the collider to wherever it belongs now (a body, or static) if that changed.
@@ -192,6 +196,8 @@ private:
     void SyncBody(RigidBody& body);
     void WritePosesBack();
     void GatherContacts();
+    // Whether Bullet left the object alone in the step under way (ContactTracker::StandingTest).
+    static bool StoodStill(const void* world, ContactTracker::Source object);
     [[nodiscard]] glm::vec3 RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const;
 
     static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
@@ -229,6 +235,12 @@ private:
     std::vector<RigidBody*> rebuildQueue_;
     mutable btAlignedObjectArray<const btDbvtNode*> treeStack_;
     StepProfile* profile_ = nullptr;
+    // The number of the step under way or next, kept in each object whose bounds were placed for
+    // it (user index 2): Bullet places those of every awake object before it looks for contacts,
+    // we place those of what we move. An object without it stood still, and so did its contacts.
+    // (Bullet's objects start with -1.)
+    int stepStamp_ = 1;
+    bool pairsRebuilt_ = true;
 };
 
 } // namespace sky::platform::bullet

@@ -1,4 +1,5 @@
-// Pairs sorted by collider id, compared step to step with one merge walk.
+// Pairs sorted by collider id, compared step to step with one merge walk; pairs whose objects
+// nothing touched in a step stand in their place without being gathered again.
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ ContactTracker::ContactTracker() {
     touches_.reserve(InitialTouches);
     points_.reserve(InitialTouches);
     flipped_.reserve(64);
+    gathered_.reserve(InitialPairs);
     current_.reserve(InitialPairs);
     previous_.reserve(InitialPairs);
     events_.reserve(InitialPairs);
@@ -82,53 +84,71 @@ void ContactTracker::BeginStep() {
 }
 
 void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger,
-                              const ContactPoint& pointOnA, glm::vec3 relativeVelocity) {
-    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity};
+                              const ContactPoint& pointOnA, glm::vec3 relativeVelocity, Source sourceOfA,
+                              Source sourceOfB) {
+    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity, sourceOfA, sourceOfB};
     if (touch.b < touch.a) {
         std::swap(touch.a, touch.b);
+        std::swap(touch.sourceA, touch.sourceB);
         touch.point.normal = -touch.point.normal;
         touch.relativeVelocity = -touch.relativeVelocity;
     }
     touches_.push_back(touch);
 }
 
-void ContactTracker::EndStep() {
+void ContactTracker::EndStep(StandingTest standing, const void* context) {
     std::sort(touches_.begin(), touches_.end(), PairOrder<Touch>);
 
     // Runs of touches of one pair become one pair with its points side by side.
-    current_.clear();
+    gathered_.clear();
     points_.clear();
     for (const Touch& touch : touches_) {
-        if (current_.empty() || !SamePair(current_.back(), touch)) {
-            current_.push_back({touch.a, touch.b, touch.trigger, static_cast<std::uint32_t>(points_.size()),
-                                0, touch.relativeVelocity});
+        if (gathered_.empty() || !SamePair(gathered_.back(), touch)) {
+            gathered_.push_back({touch.a, touch.b, touch.trigger, static_cast<std::uint32_t>(points_.size()),
+                                 0, touch.relativeVelocity, touch.sourceA, touch.sourceB});
         }
         if (!touch.trigger) {
             points_.push_back(touch.point);
-            ++current_.back().pointCount;
+            ++gathered_.back().pointCount;
         }
     }
 
-    // Both lists are sorted: one walk finds what began, what goes on and what ended. Stays are
-    // the bulk of a step's pairs and usually nobody hears them.
+    // Both lists are sorted: one walk finds what began, what goes on and what ended. A pair of
+    // the last step that was not gathered again either stood untouched (and goes on, in its
+    // place) or ended. Stays are the bulk of a step's pairs and usually nobody hears them.
     const bool staysHeard = Component::TriggerStayListeners() > 0;
+    const auto stood = [&](const Pair& pair) {
+        return standing != nullptr && standing(context, pair.sourceA) && standing(context, pair.sourceB);
+    };
+    current_.clear();
     events_.clear();
     std::size_t now = 0;
     std::size_t before = 0;
-    while (now < current_.size() || before < previous_.size()) {
-        if (before == previous_.size() ||
-            (now < current_.size() && PairOrder(current_[now], previous_[before]))) {
-            const Pair& begun = current_[now++];
+    while (now < gathered_.size() || before < previous_.size()) {
+        if (now == gathered_.size() ||
+            (before < previous_.size() && PairOrder(previous_[before], gathered_[now]))) {
+            Pair& was = previous_[before++];
+            if (stood(was)) {
+                // Its points were only ever needed by its enter.
+                was.pointCount = 0;
+                current_.push_back(was);
+                if (was.trigger && staysHeard) {
+                    Queue(EventKind::TriggerStay, was);
+                }
+            } else {
+                Queue(was.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, was);
+            }
+        } else if (before == previous_.size() || PairOrder(gathered_[now], previous_[before])) {
+            const Pair& begun = gathered_[now++];
             Queue(begun.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, begun);
-        } else if (now == current_.size() || PairOrder(previous_[before], current_[now])) {
-            const Pair& ended = previous_[before++];
-            Queue(ended.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, ended);
+            current_.push_back(begun);
         } else {
-            const Pair& going = current_[now++];
+            const Pair& going = gathered_[now++];
             ++before;
             if (going.trigger && staysHeard) {
                 Queue(EventKind::TriggerStay, going);
             }
+            current_.push_back(going);
         }
     }
     std::swap(previous_, current_);

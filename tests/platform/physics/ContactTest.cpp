@@ -378,5 +378,28 @@ TEST_F(Contacts, StaysAreHeardByWhoeverListensFromTheStepAfterItArrives) {
     EXPECT_EQ(zoneEnters.entered, 1);
 }
 
+TEST_F(Contacts, PairsOfSleepingThingsStandUntilSomethingAboutThemChanges) {
+    // A stuck weapon asleep in a zone: the pair is not looked at again, yet it stands.
+    Entity& stuck = Thing("Stuck", Kind::Kinematic, true, {0.0f, 0.0f, 0.0f});
+    Entity& zone = Thing("Zone", Kind::Static, true, {0.0f, 0.0f, 0.5f});
+    Entity& wall = Thing("Wall", Kind::Static, false, {0.0f, 0.0f, -0.5f});
+    StepPhysics(4);
+    ASSERT_TRUE(stuck.GetComponent<RigidBody>()->IsSleeping());
+    const int staysBefore = LogOf(stuck).Count("TriggerStay:Zone");
+    StepPhysics(5);
+    EXPECT_EQ(LogOf(stuck).Count("TriggerStay:Zone"), staysBefore + 5);
+    EXPECT_EQ(LogOf(stuck).Count("TriggerStay:Wall"), 8) << "every step after the one it entered in";
+
+    // The zone moved away, the wall's layer made one the weapon's ignores: both pairs end,
+    // though the weapon sleeps on.
+    zone.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
+    physics.IgnoreLayerCollision(0, 5);
+    wall.SetLayer(5);
+    StepPhysics(2);
+    EXPECT_EQ(LogOf(stuck).Changes(),
+              (Lines{"TriggerEnter:Zone", "TriggerEnter:Wall", "TriggerExit:Zone", "TriggerExit:Wall"}));
+    EXPECT_EQ(LogOf(zone).Changes(), (Lines{"TriggerEnter:Stuck", "TriggerExit:Stuck"}));
+}
+
 } // namespace
 } // namespace sky::platform::testing
