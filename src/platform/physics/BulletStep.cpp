@@ -318,7 +318,7 @@ void BulletWorld::GatherContacts() {
 
 glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const {
     auto before = [](const btCollisionObject& object) {
-        switch (static_cast<Role>(object.getUserIndex())) {
+        switch (RoleOf(object)) {
         case Role::BodySolids:
             return static_cast<const RigidBody*>(object.getUserPointer())->state_->velocityBeforeStep;
         case Role::Sensor: {

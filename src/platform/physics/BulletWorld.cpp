@@ -22,6 +22,19 @@ constexpr std::size_t InitialMembers = 1024;
 // Room around a moved or removed solid in which resting bodies are woken, in units.
 constexpr btScalar WakeMargin = 0.05f;
 
+// The pair rules kept on an object: its user index holds the role (RoleOf), then one bit for each
+// flag of ObjectInfo, then the number of the body it belongs to; user index 3 holds its layers.
+namespace rule {
+constexpr int Moves = 1 << 3;
+constexpr int Dynamic = 1 << 4;
+constexpr int Trigger = 1 << 5;
+constexpr int DetectCollisions = 1 << 6;
+constexpr int Placeholder = 1 << 7;
+constexpr int BodyShift = 8;
+// Room for this many bodies in one world at once.
+constexpr int MaxBodies = (1 << (31 - BodyShift)) - 1;
+} // namespace rule
+
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape) {
     switch (shape.kind) {
     case ShapeKind::Box: {
@@ -135,6 +148,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     colliders_.Reserve(InitialMembers);
     writeBack_.reserve(InitialMembers);
     rebuildQueue_.reserve(64);
+    freeRuleIds_.reserve(InitialMembers);
     treeStack_.reserve(256);
 }
 
@@ -168,7 +182,7 @@ BulletWorld::~BulletWorld() {
 
 ObjectInfo BulletWorld::Info(const btCollisionObject& object) {
     ObjectInfo info;
-    switch (static_cast<Role>(object.getUserIndex())) {
+    switch (RoleOf(object)) {
     case Role::BodySolids: {
         auto* body = static_cast<RigidBody*>(object.getUserPointer());
         info.body = body;
@@ -207,30 +221,75 @@ ObjectInfo BulletWorld::Info(const btCollisionObject& object) {
 }
 
 bool BulletWorld::MayTouch(const btCollisionObject& a, const btCollisionObject& b) const {
-    const ObjectInfo x = Info(a);
-    const ObjectInfo y = Info(b);
+    const bool allowed = KeptRulesAllow(a, b);
+    assert(allowed == RulesAllow(Info(a), Info(b)) && "the rules kept on an object are out of date");
+    return allowed;
+}
+
+bool BulletWorld::KeptRulesAllow(const btCollisionObject& a, const btCollisionObject& b) const {
+    const int x = a.getUserIndex();
+    const int y = b.getUserIndex();
     // A body's own parts and sensors never meet each other.
-    if (x.body != nullptr && x.body == y.body) {
+    const int bodyX = x >> rule::BodyShift;
+    if (bodyX != 0 && bodyX == (y >> rule::BodyShift)) {
         return false;
     }
     // Two things that never move have nothing to report.
+    if (((x | y) & rule::Moves) == 0) {
+        return false;
+    }
+    if ((x & y & rule::DetectCollisions) == 0 || ((x | y) & rule::Placeholder) != 0) {
+        return false;
+    }
+    // Solid contacts need something the simulation moves; triggers only need a body or character.
+    if (((x | y) & (rule::Trigger | rule::Dynamic)) == 0) {
+        return false;
+    }
+    const auto layersX = static_cast<std::uint32_t>(a.getUserIndex3());
+    const auto layersY = static_cast<std::uint32_t>(b.getUserIndex3());
+    for (std::uint32_t layers = layersX; layers != 0; layers &= layers - 1) {
+        if ((layerMasks_[std::countr_zero(layers)] & layersY) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BulletWorld::RulesAllow(const ObjectInfo& x, const ObjectInfo& y) const {
+    // The same rules as KeptRulesAllow, from the components themselves.
+    if (x.body != nullptr && x.body == y.body) {
+        return false;
+    }
     if (!x.moves && !y.moves) {
         return false;
     }
     if (!x.detectCollisions || !y.detectCollisions || x.placeholder || y.placeholder) {
         return false;
     }
-    // Solid contacts need something the simulation moves; triggers only need a body or character.
     if (!x.trigger && !y.trigger && !x.dynamic && !y.dynamic) {
         return false;
     }
     for (std::uint32_t layers = x.layers; layers != 0; layers &= layers - 1) {
-        const int layer = std::countr_zero(layers);
-        if ((layerMasks_[layer] & y.layers) != 0) {
+        if ((layerMasks_[std::countr_zero(layers)] & y.layers) != 0) {
             return true;
         }
     }
     return false;
+}
+
+void BulletWorld::StoreRules(btCollisionObject& object) const {
+    const ObjectInfo info = Info(object);
+    int packed = object.getUserIndex() & 0x7;
+    packed |= info.moves ? rule::Moves : 0;
+    packed |= info.dynamic ? rule::Dynamic : 0;
+    packed |= info.trigger ? rule::Trigger : 0;
+    packed |= info.detectCollisions ? rule::DetectCollisions : 0;
+    packed |= info.placeholder ? rule::Placeholder : 0;
+    if (info.body != nullptr && info.body->state_->world == this) {
+        packed |= info.body->state_->ruleId << rule::BodyShift;
+    }
+    object.setUserIndex(packed);
+    object.setUserIndex3(static_cast<int>(info.layers));
 }
 
 void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
@@ -246,7 +305,7 @@ void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
 }
 
 Collider* BulletWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
-    if (static_cast<Role>(object.getUserIndex()) != Role::BodySolids) {
+    if (RoleOf(object) != Role::BodySolids) {
         return static_cast<Collider*>(object.getUserPointer());
     }
     const std::vector<Collider*>& solids = static_cast<RigidBody*>(object.getUserPointer())->state_->solids;
@@ -369,6 +428,7 @@ void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
         object.setWorldTransform(pose);
     }
     object.setUserIndex(static_cast<int>(state.role));
+    StoreRules(object);
     dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     PairsRebuilt();
     if (state.role == Role::StaticCollider) {
@@ -422,6 +482,13 @@ void BulletWorld::AddBody(RigidBody& body) {
     assert(state.world == nullptr && "a body joins physics once per enabling");
     state.world = this;
     state.slot = bodies_.Add(&body);
+    if (!freeRuleIds_.empty()) {
+        state.ruleId = freeRuleIds_.back();
+        freeRuleIds_.pop_back();
+    } else {
+        assert(nextRuleId_ <= rule::MaxBodies && "too many bodies in one world");
+        state.ruleId = nextRuleId_++;
+    }
     state.syncStamp = Transform::LatestChangeStamp();
     state.movePosition.reset();
     state.moveRotation.reset();
@@ -469,6 +536,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
     // Vacated now, its gap closed after the members are rehomed: their walk needs no slots.
     const std::uint32_t slot = state.slot;
     state.world = nullptr;
+    freeRuleIds_.push_back(std::exchange(state.ruleId, 0));
 
     // Its colliders move to the next body above, or become static; the ones leaving with it (its
     // entity is being deactivated or destroyed) wait for their own OnDisable.
@@ -499,6 +567,7 @@ void BulletWorld::RefreshPairs(btCollisionObject& object) {
     const int group = proxy->m_collisionFilterGroup;
     const int mask = proxy->m_collisionFilterMask;
     PairsRebuilt();
+    StoreRules(object);
     if (btRigidBody* rigid = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(rigid);
         dynamics_->addRigidBody(rigid, group, mask);
@@ -522,7 +591,7 @@ void BulletWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
         void Process(const btDbvtNode* leaf) override {
             auto* object =
                 static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-            const auto role = static_cast<Role>(object->getUserIndex());
+            const auto role = RoleOf(*object);
             if (role == Role::BodySolids || role == Role::Sensor) {
                 Wake(*object);
             }
@@ -609,6 +678,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
     }
     state.needsRebuild = false;
     if (state.world == this) {
+        StoreRules(rigid);
         AddToDynamics(body);
     }
 }

@@ -88,12 +88,19 @@ struct BodyState {
     glm::vec3 velocityBeforeStep{0.0f};
     std::uint64_t syncStamp = 0;
     std::uint32_t slot = 0;
+    // Its number in the pair rules kept on the objects, while it is in a world (0 when not).
+    int ruleId = 0;
     // The body moved in this step (simulated while awake, or a kinematic body that was moved).
     bool moved = false;
     // A kinematic body sent somewhere by MovePosition or MoveRotation: its transform follows.
     bool movedByRequest = false;
     bool needsRebuild = false;
 };
+
+// What an object stands for: the low bits of its user index.
+[[nodiscard]] inline Role RoleOf(const btCollisionObject& object) {
+    return static_cast<Role>(object.getUserIndex() & 0x7);
+}
 
 // What the pair rules need to know about one collision object.
 struct ObjectInfo {
@@ -156,8 +163,10 @@ public:
     [[nodiscard]] bool LayersCollide(int a, int b) const { return (layerMasks_[a] >> b) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
     [[nodiscard]] std::uint32_t LayerCollisionMask(int layer) const { return layerMasks_[layer]; }
+    // Worked out from the components: for queries, and to keep on the objects (StoreRules).
     [[nodiscard]] static ObjectInfo Info(const btCollisionObject& object);
-    // Whether two objects may touch at all (broadphase, narrowphase and reported contacts).
+    // Whether two objects may touch at all (broadphase, narrowphase and reported contacts). Asks
+    // only the rules kept on the objects themselves.
     [[nodiscard]] bool MayTouch(const btCollisionObject& a, const btCollisionObject& b) const;
     // The collider behind one object; `childIndex` picks a compound body's part.
     [[nodiscard]] static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
@@ -182,6 +191,14 @@ private:
     void Detach(Collider& collider);
     void BuildShape(Collider& collider);
     void PlaceSensor(Collider& collider, const btTransform& entityPose);
+
+    /* RULES KEPT ON THE OBJECTS */
+    // Writes what the pair rules say about the object into it: after any change to its role,
+    // body, kinematic or detection flags, solid parts or layers.
+    void StoreRules(btCollisionObject& object) const;
+    [[nodiscard]] bool KeptRulesAllow(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The same answer worked out from the components, which the kept rules must always match.
+    [[nodiscard]] bool RulesAllow(const ObjectInfo& x, const ObjectInfo& y) const;
 
     /* BODIES */
     void AddToDynamics(RigidBody& body);
@@ -240,6 +257,9 @@ private:
     // we place those of what we move. An object without it stood still, and so did its contacts.
     // (Bullet's objects start with -1.)
     int stepStamp_ = 1;
+    // Numbers for bodies in the pair rules: the next never used, and those given back.
+    int nextRuleId_ = 1;
+    std::vector<int> freeRuleIds_;
     bool pairsRebuilt_ = true;
 };
 
