@@ -120,7 +120,9 @@ bool HeadlessRun::LoadScene(std::ostream& err) {
     }
     if (options_.profile) {
         world_->SetProfile(&profile_);
-        Physics(*world_).SetProfile(&profile_);
+        if (PhysicsWorld* physics = world_->GetSystem<PhysicsWorld>()) {
+            physics->SetProfile(&profile_);
+        }
     }
     return true;
 }
