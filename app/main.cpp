@@ -31,7 +31,7 @@ void PrintHelp() {
         "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
         "       skythrow --validate [--content DIR] FILE...\n"
         "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
-        "                          [--verbose]\n"
+        "                          [--verbose] [--profile]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
         "content/scenes/game.json, or the throwing range (content/scenes/Range.json) while the\n"
@@ -72,6 +72,9 @@ void PrintHelp() {
         "                      JSON object a line\n"
         "  --verbose           with --headless: print the game's information lines on stderr\n"
         "                      too (by default only its warnings and errors)\n"
+        "  --profile           with --headless: after the summary, the mean time per frame of each\n"
+        "                      phase of the world's step, physics split into Bullet's step and the\n"
+        "                      engine's work around it\n"
         "\n"
         "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
         "settings file, 2 bad options.");
@@ -195,6 +198,9 @@ int Parse(int argc, char** argv, CommandLine& line) {
         } else if (option == "--verbose") {
             noteHeadlessOnly();
             line.verbose = true;
+        } else if (option == "--profile") {
+            noteHeadlessOnly();
+            line.headless.profile = true;
         } else if (option == "--headless") {
             line.mode = Mode::Headless;
         } else if (option == "--validate") {

@@ -1,7 +1,10 @@
 // The headless runner on the default scene's first level (content/scenes/game.json, or the
 // throwing range while the game's scene does not exist): frames per second of the whole run —
-// the world, the bot and the referee — and heap allocations per frame during play. A run that
-// has finished its level starts again, off the clock.
+// the world, the bot and the referee — and allocations per frame during play, through operator
+// new and through Bullet's allocator. Steady frames (the scene made and destroyed no object) are
+// counted apart from the frames that made or destroyed some: a throw makes a weapon by design,
+// and a level's end takes its weapons away. A run that has finished its level starts again, off
+// the clock.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,10 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BulletAllocationCounter.h"
+#include "SetUpFailure.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "runner/HeadlessRun.h"
-#include "support/AllocationCounter.h"
 
 namespace sky::runner {
 namespace {
@@ -47,11 +52,16 @@ void BM_HeadlessLevel(benchmark::State& state) {
     std::ostringstream lines;
     std::unique_ptr<HeadlessRun> run = HeadlessRun::Open(options, lines);
     if (!run) {
-        state.SkipWithError(("the scene does not load: " + lines.str()).c_str());
+        bench::FailSetUp(state, "the scene does not load: " + lines.str());
         return;
     }
-    std::uint64_t playAllocations = 0;
-    std::uint64_t playFrames = 0;
+    struct Tally {
+        std::uint64_t frames = 0;
+        std::uint64_t news = 0;
+        std::uint64_t bullets = 0;
+    };
+    Tally steady;
+    Tally changing;
     for (auto _ : state) {
         if (run->Finished()) {
             state.PauseTiming();
@@ -61,18 +71,27 @@ void BM_HeadlessLevel(benchmark::State& state) {
             lines.str({});
             state.ResumeTiming();
         }
-        const testing::AllocationScope heap;
+        const std::size_t objectsBefore = platform::Object::LiveCount();
+        const bench::BothAllocators heap;
         run->Step(lines, lines);
         // The first frame runs every Start and builds the level: set-up, not play.
         if (run->GetWorld().GetTime().FrameCount() > 1) {
-            playAllocations += heap.Count();
-            ++playFrames;
+            Tally& tally = platform::Object::LiveCount() == objectsBefore ? steady : changing;
+            tally.news += heap.New();
+            tally.bullets += heap.Bullet();
+            ++tally.frames;
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.SetLabel(options.scene);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(playAllocations) / static_cast<double>(playFrames > 0 ? playFrames : 1);
+    const auto perFrame = [](std::uint64_t count, const Tally& tally) {
+        return static_cast<double>(count) / static_cast<double>(tally.frames > 0 ? tally.frames : 1);
+    };
+    state.counters["allocs_per_frame"] = perFrame(steady.news, steady);
+    state.counters["bullet_allocs_per_frame"] = perFrame(steady.bullets, steady);
+    state.counters["object_frames"] = static_cast<double>(changing.frames);
+    state.counters["allocs_per_object_frame"] = perFrame(changing.news, changing);
+    state.counters["bullet_allocs_per_object_frame"] = perFrame(changing.bullets, changing);
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond);
 

@@ -1,37 +1,24 @@
 // The physics step under load, one step per iteration: 100 and 1,000 boxes settling, and 500 stuck
 // weapons with 20 flying beside the 20 alone; dropped again every two seconds (untimed) so steps
-// stay busy. Reports allocations per step through operator new and through Bullet's allocator.
-#include <LinearMath/btAlignedAllocator.h>
-
+// stay busy. Then 0, 100 and 500 stuck weapons beside the 20, for what one left in a level costs,
+// and what making a weapon's body costs.
+// Reports allocations per step through operator new and through Bullet's allocator.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BulletAllocationCounter.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/AllocationCounter.h"
 
 namespace sky::platform {
 namespace {
-
-// Bullet allocates through btAlignedAlloc, which ends in malloc rather than operator new.
-std::uint64_t bulletAllocations = 0;
-void* CountedAlloc(std::size_t size) {
-    ++bulletAllocations;
-    return std::malloc(size);
-}
-void CountedFree(void* block) {
-    std::free(block);
-}
-const bool countingBullet = [] {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
-    return true;
-}();
 
 constexpr float StepSeconds = 0.02f;
 // Steps per drop: two seconds, enough for a pile to come down and mostly settle.
@@ -95,11 +82,10 @@ void MeasureSteps(benchmark::State& state, PhysicsWorld& physics, const std::vec
             sinceDrop = 0;
             state.ResumeTiming();
         }
-        const std::uint64_t newBefore = testing::AllocationsSoFar();
-        const std::uint64_t bulletBefore = bulletAllocations;
+        const bench::BothAllocators heap;
         physics.PhysicsStep(StepSeconds);
-        newCalls += testing::AllocationsSoFar() - newBefore;
-        bulletCalls += bulletAllocations - bulletBefore;
+        newCalls += heap.New();
+        bulletCalls += heap.Bullet();
         ++sinceDrop;
     }
     state.counters["allocs_per_step"] =
@@ -173,6 +159,65 @@ void BM_PhysicsStuck500(benchmark::State& state) {
     MeasureSteps(state, physics, AddFlyingWeapons(world));
 }
 BENCHMARK(BM_PhysicsStuck500)->Unit(benchmark::kMicrosecond);
+
+// What the weapons left stuck in a level cost: 0, 100 and 500 of them beside 20 in flight. Each
+// stands with its trigger overlapping the ground for good, as in play, and should cost next to
+// nothing while nothing comes near it.
+void BM_StuckWeapons(benchmark::State& state) {
+    World world;
+    PhysicsWorld& physics = Physics(world);
+    AddGround(world);
+    AddStuckWeapons(world, static_cast<int>(state.range(0)));
+    MeasureSteps(state, physics, AddFlyingWeapons(world));
+}
+BENCHMARK(BM_StuckWeapons)->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The physics share of making a weapon: a copy of the knife's body (kinematic, detecting nothing,
+// a solid box and a trigger sphere) joining a world that already holds 100 stuck weapons, with
+// the allocations of both allocators per copy. The copies are destroyed off the clock.
+void BM_InstantiateWeaponBody(benchmark::State& state) {
+    World world;
+    (void)Physics(world);
+    AddGround(world);
+    AddStuckWeapons(world, 100);
+    std::unique_ptr<Entity> knife = Entity::CreateTemplate("Knife");
+    auto& body = knife->AddComponent<RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    body.SetDetectCollisions(false);
+    knife->AddComponent<BoxCollider>().SetSize({0.12f, 0.12f, 0.6f});
+    auto& reach = knife->AddComponent<SphereCollider>();
+    reach.SetRadius(0.35f);
+    reach.SetTrigger(true);
+    world.Step();
+
+    constexpr std::size_t Batch = 64;
+    std::vector<Entity*> made;
+    made.reserve(Batch);
+    std::uint64_t news = 0;
+    std::uint64_t bullets = 0;
+    for (auto _ : state) {
+        const bench::BothAllocators heap;
+        made.push_back(
+            &world.Instantiate(*knife, glm::vec3(0.0f, 1.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+        news += heap.New();
+        bullets += heap.Bullet();
+        if (made.size() == Batch) {
+            state.PauseTiming();
+            for (Entity* copy : made) {
+                world.Destroy(*copy);
+            }
+            made.clear();
+            world.Step();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_weapon"] =
+        benchmark::Counter(static_cast<double>(news), benchmark::Counter::kAvgIterations);
+    state.counters["bullet_allocs_per_weapon"] =
+        benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InstantiateWeaponBody)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sky::platform

@@ -11,13 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SetUpFailure.h"
 #include "platform/backend/gl/GameWindow.h"
 #include "platform/backend/gl/GlFunctions.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
-#include "platform/scenefile/EngineTypes.h"
+#include "runner/GameTypes.h"
 #include "support/AllocationCounter.h"
 
 namespace sky::platform {
@@ -44,7 +45,8 @@ void RenderDefaultScene(benchmark::State& state, bool fogged) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    RegisterEngineTypes();
+    // The game's scene holds the game's components, not only the engine's.
+    runner::RegisterGameTypes();
     World world;
     if (GlRenderer::Install(world, *window, error) == nullptr) {
         state.SkipWithError(error.c_str());
@@ -53,7 +55,7 @@ void RenderDefaultScene(benchmark::State& state, bool fogged) {
     const std::string scene = DefaultScene();
     auto& library = world.AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(SKY_CONTENT_DIR));
     if (const ProblemList problems = library.LoadScene(scene, world); !problems.Empty()) {
-        state.SkipWithError((scene + " does not load: " + problems.Lines().front()).c_str());
+        bench::FailSetUp(state, scene + " does not load: " + problems.Lines().front());
         return;
     }
     if (fogged) {

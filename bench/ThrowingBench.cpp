@@ -1,13 +1,14 @@
 // Frames of throwers from the game's templates: the player alone charging a held throw (a frame
 // in which nothing is thrown should allocate nothing), and four throwers throwing, where each
 // launch makes one new weapon by design. Reports frames per second and heap allocations per
-// frame.
+// frame. Then what one weapon costs to make.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BulletAllocationCounter.h"
 #include "flow/FlowTypes.h"
 #include "flow/WeaponMgr.h"
 #include "platform/core/World.h"
@@ -111,6 +112,42 @@ void BM_ThrowersInPlay(benchmark::State& state) {
     MeasureFrames(state, range.world, kLevelFrames);
 }
 BENCHMARK(BM_ThrowersInPlay)->Unit(benchmark::kMicrosecond);
+
+// What a throw pays for the weapon it makes: the knife cloned from its template into the hand,
+// waking up and joining physics, with the allocations of both allocators per weapon. The copies
+// are destroyed off the clock, a batch at a time.
+void BM_InstantiateWeapon(benchmark::State& state) {
+    ThrowingRange range(0);
+    const Ref<Entity> knife = range.library.LoadTemplate("templates/Knife.json").root;
+    Transform* hand =
+        range.world.Find("Player") != nullptr ? &range.world.Find("Player")->GetTransform() : nullptr;
+    constexpr int Batch = 64;
+    std::vector<Entity*> made;
+    made.reserve(Batch);
+    std::uint64_t news = 0;
+    std::uint64_t bullets = 0;
+    for (auto _ : state) {
+        const bench::BothAllocators heap;
+        made.push_back(&range.world.Instantiate(*knife.Get(), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f), hand));
+        news += heap.New();
+        bullets += heap.Bullet();
+        if (made.size() == Batch) {
+            state.PauseTiming();
+            for (Entity* weapon : made) {
+                range.world.Destroy(*weapon);
+            }
+            made.clear();
+            range.world.Step();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_weapon"] =
+        benchmark::Counter(static_cast<double>(news), benchmark::Counter::kAvgIterations);
+    state.counters["bullet_allocs_per_weapon"] =
+        benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InstantiateWeapon)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sky::throwing

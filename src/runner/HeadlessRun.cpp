@@ -10,6 +10,7 @@
 #include "platform/core/ProgramStatics.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
@@ -117,6 +118,12 @@ bool HeadlessRun::LoadScene(std::ostream& err) {
         err << "skythrow: " << options_.scene << " has no MyGameManager, so nothing would start its levels\n";
         return false;
     }
+    if (options_.profile) {
+        world_->SetProfile(&profile_);
+        if (PhysicsWorld* physics = world_->GetSystem<PhysicsWorld>()) {
+            physics->SetProfile(&profile_);
+        }
+    }
     return true;
 }
 
@@ -161,6 +168,26 @@ void HeadlessRun::WriteSummary(std::ostream& out) const {
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames) * Time::FrameSeconds);
     out << results_.size() << " levels, " << won << " won, " << frames << " frames, " << seconds
         << " s simulated\n";
+    if (options_.profile) {
+        WriteProfile(out);
+    }
+}
+
+void HeadlessRun::WriteProfile(std::ostream& out) const {
+    out << "profile: mean us per frame over " << profile_.Frames() << " frames\n";
+    double total = 0.0;
+    for (std::size_t i = 0; i < StepProfile::PhaseCount; ++i) {
+        const auto phase = static_cast<StepPhase>(i);
+        const double us = profile_.MicrosecondsPerFrame(phase);
+        total += us;
+        char line[96];
+        std::snprintf(line, sizeof line, "  %-26s %9.3f\n", std::string(StepProfile::NameOf(phase)).c_str(),
+                      us);
+        out << line;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "  %-26s %9.3f\n", "world step", total);
+    out << line;
 }
 
 int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {

@@ -4,6 +4,7 @@
 //   level <index>: <won|lost> score <ScorePlayer> frames <frames>
 // and at the end
 //   <N> levels, <won> won, <frames> frames, <seconds> s simulated
+// and, when asked to profile, one line per phase of the world's step with its mean time per frame.
 // The same seed, scene and stored settings give the same lines. Depends on the game's components,
 // the headless backend, the content library and the settings backends.
 #pragma once
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/StepProfile.h"
 #include "runner/LevelReferee.h"
 #include "runner/PlayerBot.h"
 
@@ -45,6 +47,8 @@ struct HeadlessRunOptions {
     RefereeTiming timing;
     // How the bot plays.
     PlayerBotSettings bot;
+    // After the summary, the mean microseconds per frame of each phase of the world's step.
+    bool profile = false;
 };
 
 class HeadlessRun {
@@ -65,11 +69,14 @@ public:
     // Steps to the end, then writes the summary line.
     void Play(std::ostream& out, std::ostream& err);
     void WriteSummary(std::ostream& out) const;
+    void WriteProfile(std::ostream& out) const;
 
     [[nodiscard]] bool Finished() const;
     [[nodiscard]] const std::vector<LevelResult>& Results() const { return results_; }
     [[nodiscard]] platform::World& GetWorld() { return *world_; }
     [[nodiscard]] const PlayerBot& Bot() const { return *bot_; }
+    // The phases' times so far; filled only when the options ask to profile.
+    [[nodiscard]] const platform::StepProfile& Profile() const { return profile_; }
 
 private:
     explicit HeadlessRun(const HeadlessRunOptions& options);
@@ -86,6 +93,7 @@ private:
     std::unique_ptr<EventTrace> trace_;
     std::unique_ptr<LevelReferee> referee_;
     std::vector<LevelResult> results_;
+    platform::StepProfile profile_;
 };
 
 // The whole run: the level lines and the summary to `out`, problems to `err`. 0 when it ran,

@@ -5,7 +5,13 @@
 
 namespace sky::platform {
 
-Component::~Component() = default;
+std::size_t Component::triggerStayListeners_ = 0;
+
+Component::~Component() {
+    if (type_ != nullptr && (type_->Hooks() & HookTriggerStay) != 0) {
+        --triggerStayListeners_;
+    }
+}
 
 World& Component::GetWorld() const {
     assert(entity_ && entity_->GetWorld() && "a component in a template has no world");

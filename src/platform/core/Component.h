@@ -3,6 +3,7 @@
 // Depends on the entity (its owner) and the world (its services).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,13 +85,18 @@ public:
     virtual void OnDestroy() {}
 
     /* CONTACTS — after the physics step that found them, to the components of both colliders'
-       entities and of the entities of the bodies they belong to. */
+       entities and of the entities of the bodies they belong to, whose type overrides the hook
+       (detected at compile time, like the per-frame hooks). */
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     // Every physics step while the pair still overlaps, from the step after it entered.
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
+    // Components in existence (in any world, templates included) whose type overrides
+    // OnTriggerStay. While there are none, physics queues no stays at all; one made during a
+    // step's callbacks hears stays from the next step on.
+    [[nodiscard]] static std::size_t TriggerStayListeners() { return triggerStayListeners_; }
     // The flat shapes (melee areas) only ever meet each other.
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
@@ -130,6 +136,9 @@ private:
     std::uint32_t phaseSlots_[3] = {0, 0, 0};
     int routinesOwned_ = 0;
     std::vector<Subscription> subscriptions_;
+
+    // One thread, like everything else.
+    static std::size_t triggerStayListeners_;
 };
 
 template <class E> void Component::Subscribe(EventListener<E>& listener) {

@@ -101,6 +101,9 @@ Component& Entity::AddComponent(const TypeDescriptor& type) {
 void Entity::Attach(std::unique_ptr<Component> component, const TypeDescriptor& type) {
     component->entity_ = this;
     component->type_ = &type;
+    if ((type.Hooks() & HookTriggerStay) != 0) {
+        ++Component::triggerStayListeners_;
+    }
     Component& attached = *component;
     components_.push_back(std::move(component));
     if (world_ && activeInHierarchy_) {

@@ -40,6 +40,12 @@ enum HookMask : std::uint8_t {
     HookUpdate = 1 << 0,
     HookFixedUpdate = 1 << 1,
     HookLateUpdate = 1 << 2,
+    // The contact callbacks: contacts are handed only to the components whose type hears them.
+    HookCollisionEnter = 1 << 3,
+    HookCollisionExit = 1 << 4,
+    HookTriggerEnter = 1 << 5,
+    HookTriggerStay = 1 << 6,
+    HookTriggerExit = 1 << 7,
 };
 
 class TypeDescriptor {

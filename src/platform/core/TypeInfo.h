@@ -29,6 +29,8 @@
 
 namespace sky::platform {
 
+class Collider;
+class Collision;
 class Component;
 class Entity;
 class Transform;
@@ -156,8 +158,9 @@ template <class T> FieldType MakeFieldType() {
         type.at = [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
         return type;
     } else {
-        static_assert(Described<T>,
-                      "a field's type must be a value, Ref, std::vector, std::shared_ptr, enum or described record");
+        static_assert(
+            Described<T>,
+            "a field's type must be a value, Ref, std::vector, std::shared_ptr, enum or described record");
         FieldType type = NamedType(FieldKind::Record, ShortTypeName(typeid(T).name()));
         type.record = []() -> const TypeDescriptor& { return TypeInfo<T>::Descriptor(); };
         return type;
@@ -269,6 +272,23 @@ template <class T> const TypeDescriptor& TypeInfo<T>::Descriptor() {
             }
             if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) {
                 d.hooks_ |= HookLateUpdate;
+            }
+            using CollisionHook = void (Component::*)(const Collision&);
+            using TriggerHook = void (Component::*)(Collider&);
+            if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>) {
+                d.hooks_ |= HookCollisionEnter;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
+                d.hooks_ |= HookCollisionExit;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>) {
+                d.hooks_ |= HookTriggerEnter;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) {
+                d.hooks_ |= HookTriggerStay;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) {
+                d.hooks_ |= HookTriggerExit;
             }
         }
         if constexpr (Described<T>) {

@@ -55,6 +55,12 @@ Entity* FindTagged(Entity& entity, std::string_view tag) {
     }
     return nullptr;
 }
+
+// Runs one phase of the frame, timed when there is a profile.
+template <class Run> void Profiled(StepProfile* profile, StepPhase phase, Run&& run) {
+    const ProfiledPhase timed(profile, phase);
+    run();
+}
 } // namespace
 
 Entity* World::FindWithTag(std::string_view tag) const {
@@ -99,27 +105,33 @@ void World::Step() {
     ++time_.frame_;
     input_.Latch(time_.frame_);
 
+    StepProfile* const profile = profile_;
     const float fixedStep = time_.fixedDeltaTime_;
     while (time_.fixedTime_ + fixedStep <= time_.Now() + Time::Epsilon) {
         time_.fixedTime_ += fixedStep;
         time_.inFixedStep_ = true;
-        RunPendingStarts();
-        RunPhase<&Component::FixedUpdate>(fixedUpdatePhase_);
-        ForEachSystem(&FrameSystem::PhysicsStep, fixedStep);
-        routines_.ResumeFixedStep();
+        Profiled(profile, StepPhase::Starts, [&] { RunPendingStarts(); });
+        Profiled(profile, StepPhase::FixedUpdate,
+                 [&] { RunPhase<&Component::FixedUpdate>(fixedUpdatePhase_); });
+        Profiled(profile, StepPhase::OtherFixedSystems,
+                 [&] { ForEachSystem(&FrameSystem::PhysicsStep, fixedStep); });
+        Profiled(profile, StepPhase::FixedRoutines, [&] { routines_.ResumeFixedStep(); });
         time_.inFixedStep_ = false;
     }
 
-    RunPendingStarts();
-    RunPhase<&Component::Update>(updatePhase_);
-    routines_.ResumeFrame();
-    ForEachSystem(&FrameSystem::Animate, time_.DeltaTime());
-    RunPhase<&Component::LateUpdate>(lateUpdatePhase_);
-    ForEachSystem(&FrameSystem::Render);
-    routines_.ResumeEndOfFrame();
-    DestroyDue();
+    Profiled(profile, StepPhase::Starts, [&] { RunPendingStarts(); });
+    Profiled(profile, StepPhase::Update, [&] { RunPhase<&Component::Update>(updatePhase_); });
+    Profiled(profile, StepPhase::Routines, [&] { routines_.ResumeFrame(); });
+    Profiled(profile, StepPhase::Animate, [&] { ForEachSystem(&FrameSystem::Animate, time_.DeltaTime()); });
+    Profiled(profile, StepPhase::LateUpdate, [&] { RunPhase<&Component::LateUpdate>(lateUpdatePhase_); });
+    Profiled(profile, StepPhase::Render, [&] { ForEachSystem(&FrameSystem::Render); });
+    Profiled(profile, StepPhase::EndOfFrameRoutines, [&] { routines_.ResumeEndOfFrame(); });
+    Profiled(profile, StepPhase::Destroys, [&] { DestroyDue(); });
     sceneRunning_ = false;
-    ForEachSystem(&FrameSystem::EndFrame);
+    Profiled(profile, StepPhase::EndFrame, [&] { ForEachSystem(&FrameSystem::EndFrame); });
+    if (profile != nullptr) {
+        profile->CountFrame();
+    }
 }
 
 // A system added from inside another's phase joins once the walk is over, in its place by

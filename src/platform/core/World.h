@@ -15,6 +15,7 @@
 #include "platform/core/PhaseList.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/StepProfile.h"
 #include "platform/core/Time.h"
 #include "platform/events/EventBus.h"
 #include "platform/input/Input.h"
@@ -69,6 +70,9 @@ public:
     // builds and swaps scenes). Game time moves exactly 1/60 s.
     void Step();
     void StepFrames(int frames);
+    // Every later Step adds its phases' times to `profile` (null stops it). Not owned.
+    void SetProfile(StepProfile* profile) { profile_ = profile; }
+    [[nodiscard]] StepProfile* GetProfile() const { return profile_; }
 
     /* SERVICES */
     [[nodiscard]] const Time& GetTime() const { return time_; }
@@ -160,6 +164,7 @@ private:
     // From the start of a frame to its destroys: scene code may be on the stack, so the scene
     // cannot be replaced.
     bool sceneRunning_ = false;
+    StepProfile* profile_ = nullptr;
     bool replacingScene_ = false;
 
     std::vector<std::unique_ptr<Entity>> roots_;

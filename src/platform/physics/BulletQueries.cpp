@@ -101,7 +101,7 @@ int BulletWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Ref<Col
             if (info.placeholder) {
                 return;
             }
-            if (static_cast<Role>(object.getUserIndex()) == Role::BodySolids) {
+            if (RoleOf(object) == Role::BodySolids) {
                 const BodyState& body = *info.body->state_;
                 if (body.compound) {
                     for (std::size_t i = 0; i < body.solids.size(); ++i) {

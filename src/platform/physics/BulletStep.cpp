@@ -1,6 +1,7 @@
 // The physics step: what game code moved goes into Bullet, Bullet simulates, the bodies' poses go
 // back to their transforms, and the step's contacts become callbacks.
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
@@ -42,39 +43,52 @@ bool ChangedBelow(const Transform& from, const Transform& stopAt, std::uint64_t 
 /* STEP */
 
 void BulletWorld::Step(float seconds) {
+    using Clock = StepProfile::Clock;
+    StepProfile* const profile = profile_;
+    const auto stamp = [profile] { return profile != nullptr ? Clock::now() : Clock::time_point{}; };
+    const Clock::time_point start = stamp();
     SyncFromTransforms();
+    const Clock::time_point simulationStart = stamp();
     dynamics_->stepSimulation(seconds, 1, seconds);
-    ++walking_;
-    WritePosesBack();
-    GatherContacts();
-    --walking_;
-    CompactLists();
+    const Clock::time_point simulationEnd = stamp();
+    {
+        // Nothing in here may close the lists' gaps: the poses go back in slot order.
+        const auto bodies = bodies_.BeginWalk();
+        const auto colliders = colliders_.BeginWalk();
+        WritePosesBack();
+        GatherContacts();
+    }
+    // From here on, what is placed counts for the next step (a body teleported between steps).
+    stepStamp_ = stepStamp_ == std::numeric_limits<int>::max() ? 1 : stepStamp_ + 1;
+    const Clock::time_point deliveryStart = stamp();
     contacts_.Deliver();
+    if (profile != nullptr) {
+        const Clock::time_point end = Clock::now();
+        const Clock::duration simulation = simulationEnd - simulationStart;
+        profile->Add(StepPhase::PhysicsBullet, simulation);
+        profile->Add(StepPhase::PhysicsLayer, deliveryStart - start - simulation);
+        profile->Add(StepPhase::ContactCallbacks, end - deliveryStart);
+        // The world timed the whole fixed-step system walk; this much of it is claimed here.
+        profile->Take(StepPhase::OtherFixedSystems, end - start);
+    }
 }
 
 void BulletWorld::SyncFromTransforms() {
-    ++walking_;
-    // Counts taken first: a collider that changes owner neither joins nor leaves the lists.
-    const std::size_t colliderCount = colliders_.size();
-    for (std::size_t i = 0; i < colliderCount; ++i) {
-        if (Collider* collider = colliders_[i]) {
-            SyncCollider(*collider);
-        }
-    }
+    // Both walks last the whole phase: a collider that changes owner neither joins nor leaves
+    // the lists, and a body met in the first walk keeps its slot for the second.
+    const auto bodies = bodies_.BeginWalk();
+    colliders_.ForEach([this](Collider* collider) { SyncCollider(*collider); });
     for (RigidBody* body : rebuildQueue_) {
         if (body->state_->world == this && body->state_->needsRebuild) {
             RebuildBody(*body);
         }
     }
     rebuildQueue_.clear();
-    const std::size_t bodyCount = bodies_.size();
-    for (std::size_t i = 0; i < bodyCount; ++i) {
+    for (std::size_t i = 0; i < bodies.End(); ++i) {
         if (RigidBody* body = bodies_[i]) {
             SyncBody(*body);
         }
     }
-    --walking_;
-    CompactLists();
 }
 
 void BulletWorld::SyncCollider(Collider& collider) {
@@ -199,7 +213,8 @@ void BulletWorld::SyncBody(RigidBody& body) {
 
 void BulletWorld::WritePosesBack() {
     writeBack_.clear();
-    for (RigidBody* body : bodies_) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        RigidBody* body = bodies_[i];
         if (body == nullptr) {
             continue;
         }
@@ -233,14 +248,22 @@ void BulletWorld::WritePosesBack() {
             PlaceSensor(*trigger, entityPose);
         }
     }
-    for (RigidBody* body : bodies_) {
-        if (body) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        if (RigidBody* body = bodies_[i]) {
             SettleActivation(*body);
         }
     }
 }
 
+bool BulletWorld::StoodStill(const void* world, ContactTracker::Source object) {
+    return static_cast<const btCollisionObject*>(object)->getUserIndex2() !=
+           static_cast<const BulletWorld*>(world)->stepStamp_;
+}
+
 void BulletWorld::GatherContacts() {
+    // A manifold Bullet did not test in this step (both its objects asleep or static, neither
+    // moved by us) holds what it held: the pairs it gave stand without being gathered again.
+    const bool everything = std::exchange(pairsRebuilt_, false);
     contacts_.BeginStep();
     btDispatcher& dispatcher = *dynamics_->getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
@@ -252,6 +275,9 @@ void BulletWorld::GatherContacts() {
         }
         const btCollisionObject& a = *manifold.getBody0();
         const btCollisionObject& b = *manifold.getBody1();
+        if (!everything && StoodStill(this, &a) && StoodStill(this, &b)) {
+            continue;
+        }
         if (!MayTouch(a, b)) {
             continue;
         }
@@ -280,15 +306,19 @@ void BulletWorld::GatherContacts() {
             const ContactPoint contact{
                 ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
                 ToGlm(point.m_normalWorldOnB), point.getDistance()};
-            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity);
+            contacts_.AddTouch(*first, *second, trigger, contact, relativeVelocity, &a, &b);
         }
     }
-    contacts_.EndStep();
+    if (everything) {
+        contacts_.EndStep();
+    } else {
+        contacts_.EndStep(&BulletWorld::StoodStill, this);
+    }
 }
 
 glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const {
     auto before = [](const btCollisionObject& object) {
-        switch (static_cast<Role>(object.getUserIndex())) {
+        switch (RoleOf(object)) {
         case Role::BodySolids:
             return static_cast<const RigidBody*>(object.getUserPointer())->state_->velocityBeforeStep;
         case Role::Sensor: {
@@ -303,25 +333,6 @@ glm::vec3 BulletWorld::RelativeVelocity(const btCollisionObject& a, const btColl
         return glm::vec3(0.0f);
     };
     return before(a) - before(b);
-}
-
-void BulletWorld::CompactLists() {
-    if (walking_ > 0 || !hasHoles_) {
-        return;
-    }
-    auto compact = [](auto& list) {
-        std::size_t kept = 0;
-        for (auto* member : list) {
-            if (member != nullptr) {
-                member->state_->slot = static_cast<std::uint32_t>(kept);
-                list[kept++] = member;
-            }
-        }
-        list.resize(kept);
-    };
-    compact(bodies_);
-    compact(colliders_);
-    hasHoles_ = false;
 }
 
 void BulletWorld::SettleActivation(RigidBody& body) {

@@ -22,6 +22,19 @@ constexpr std::size_t InitialMembers = 1024;
 // Room around a moved or removed solid in which resting bodies are woken, in units.
 constexpr btScalar WakeMargin = 0.05f;
 
+// The pair rules kept on an object: its user index holds the role (RoleOf), then one bit for each
+// flag of ObjectInfo, then the number of the body it belongs to; user index 3 holds its layers.
+namespace rule {
+constexpr int Moves = 1 << 3;
+constexpr int Dynamic = 1 << 4;
+constexpr int Trigger = 1 << 5;
+constexpr int DetectCollisions = 1 << 6;
+constexpr int Placeholder = 1 << 7;
+constexpr int BodyShift = 8;
+// Room for this many bodies in one world at once.
+constexpr int MaxBodies = (1 << (31 - BodyShift)) - 1;
+} // namespace rule
+
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape) {
     switch (shape.kind) {
     case ShapeKind::Box: {
@@ -85,6 +98,23 @@ private:
     const BulletWorld& world_;
 };
 
+// Bullet places every awake object's bounds here before it looks for contacts (and so do we for
+// what we move): each object placed in a step is stamped with the step's number, and an object
+// without it stood still, asleep or static, with contacts exactly as they were.
+class BulletWorld::StampingBroadphase final : public btDbvtBroadphase {
+public:
+    explicit StampingBroadphase(const BulletWorld& world) : world_(world) {}
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
+                 btDispatcher* dispatcher) override {
+        static_cast<btCollisionObject*>(proxy->m_clientObject)->setUserIndex2(world_.stepStamp_);
+        btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
+    }
+
+private:
+    const BulletWorld& world_;
+};
+
 // The parts of a compound body carry their own colliders' layers: Bullet asks before testing a
 // part against anything.
 bool BulletWorld::ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
@@ -102,7 +132,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     layerMasks_.fill(~std::uint32_t{0});
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<RuleDispatcher>(configuration_.get(), *this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<StampingBroadphase>(*this);
     pairFilter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -114,18 +144,19 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     dynamics_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &BulletWorld::ChildShapesMayTouch;
 
-    bodies_.reserve(InitialMembers);
-    colliders_.reserve(InitialMembers);
+    bodies_.Reserve(InitialMembers);
+    colliders_.Reserve(InitialMembers);
     writeBack_.reserve(InitialMembers);
     rebuildQueue_.reserve(64);
+    freeRuleIds_.reserve(InitialMembers);
     treeStack_.reserve(256);
 }
 
 BulletWorld::~BulletWorld() {
     // Components outlive nothing of ours in a normal teardown (they leave in OnDisable first);
     // anything still here is taken out so that neither side touches the other afterwards.
-    for (Collider* collider : colliders_) {
-        if (collider) {
+    for (std::size_t i = 0; i < colliders_.Slots(); ++i) {
+        if (Collider* collider = colliders_[i]) {
             ColliderState& state = *collider->state_;
             if (state.object && state.object->getBroadphaseHandle()) {
                 dynamics_->removeCollisionObject(state.object.get());
@@ -134,8 +165,8 @@ BulletWorld::~BulletWorld() {
             state.world = nullptr;
         }
     }
-    for (RigidBody* body : bodies_) {
-        if (body) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        if (RigidBody* body = bodies_[i]) {
             BodyState& state = *body->state_;
             if (state.body->isInWorld()) {
                 dynamics_->removeRigidBody(state.body.get());
@@ -151,7 +182,7 @@ BulletWorld::~BulletWorld() {
 
 ObjectInfo BulletWorld::Info(const btCollisionObject& object) {
     ObjectInfo info;
-    switch (static_cast<Role>(object.getUserIndex())) {
+    switch (RoleOf(object)) {
     case Role::BodySolids: {
         auto* body = static_cast<RigidBody*>(object.getUserPointer());
         info.body = body;
@@ -190,30 +221,75 @@ ObjectInfo BulletWorld::Info(const btCollisionObject& object) {
 }
 
 bool BulletWorld::MayTouch(const btCollisionObject& a, const btCollisionObject& b) const {
-    const ObjectInfo x = Info(a);
-    const ObjectInfo y = Info(b);
+    const bool allowed = KeptRulesAllow(a, b);
+    assert(allowed == RulesAllow(Info(a), Info(b)) && "the rules kept on an object are out of date");
+    return allowed;
+}
+
+bool BulletWorld::KeptRulesAllow(const btCollisionObject& a, const btCollisionObject& b) const {
+    const int x = a.getUserIndex();
+    const int y = b.getUserIndex();
     // A body's own parts and sensors never meet each other.
-    if (x.body != nullptr && x.body == y.body) {
+    const int bodyX = x >> rule::BodyShift;
+    if (bodyX != 0 && bodyX == (y >> rule::BodyShift)) {
         return false;
     }
     // Two things that never move have nothing to report.
+    if (((x | y) & rule::Moves) == 0) {
+        return false;
+    }
+    if ((x & y & rule::DetectCollisions) == 0 || ((x | y) & rule::Placeholder) != 0) {
+        return false;
+    }
+    // Solid contacts need something the simulation moves; triggers only need a body or character.
+    if (((x | y) & (rule::Trigger | rule::Dynamic)) == 0) {
+        return false;
+    }
+    const auto layersX = static_cast<std::uint32_t>(a.getUserIndex3());
+    const auto layersY = static_cast<std::uint32_t>(b.getUserIndex3());
+    for (std::uint32_t layers = layersX; layers != 0; layers &= layers - 1) {
+        if ((layerMasks_[std::countr_zero(layers)] & layersY) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BulletWorld::RulesAllow(const ObjectInfo& x, const ObjectInfo& y) const {
+    // The same rules as KeptRulesAllow, from the components themselves.
+    if (x.body != nullptr && x.body == y.body) {
+        return false;
+    }
     if (!x.moves && !y.moves) {
         return false;
     }
     if (!x.detectCollisions || !y.detectCollisions || x.placeholder || y.placeholder) {
         return false;
     }
-    // Solid contacts need something the simulation moves; triggers only need a body or character.
     if (!x.trigger && !y.trigger && !x.dynamic && !y.dynamic) {
         return false;
     }
     for (std::uint32_t layers = x.layers; layers != 0; layers &= layers - 1) {
-        const int layer = std::countr_zero(layers);
-        if ((layerMasks_[layer] & y.layers) != 0) {
+        if ((layerMasks_[std::countr_zero(layers)] & y.layers) != 0) {
             return true;
         }
     }
     return false;
+}
+
+void BulletWorld::StoreRules(btCollisionObject& object) const {
+    const ObjectInfo info = Info(object);
+    int packed = object.getUserIndex() & 0x7;
+    packed |= info.moves ? rule::Moves : 0;
+    packed |= info.dynamic ? rule::Dynamic : 0;
+    packed |= info.trigger ? rule::Trigger : 0;
+    packed |= info.detectCollisions ? rule::DetectCollisions : 0;
+    packed |= info.placeholder ? rule::Placeholder : 0;
+    if (info.body != nullptr && info.body->state_->world == this) {
+        packed |= info.body->state_->ruleId << rule::BodyShift;
+    }
+    object.setUserIndex(packed);
+    object.setUserIndex3(static_cast<int>(info.layers));
 }
 
 void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
@@ -229,7 +305,7 @@ void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
 }
 
 Collider* BulletWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
-    if (static_cast<Role>(object.getUserIndex()) != Role::BodySolids) {
+    if (RoleOf(object) != Role::BodySolids) {
         return static_cast<Collider*>(object.getUserPointer());
     }
     const std::vector<Collider*>& solids = static_cast<RigidBody*>(object.getUserPointer())->state_->solids;
@@ -268,10 +344,9 @@ void BulletWorld::AddCollider(Collider& collider) {
     ColliderState& state = *collider.state_;
     assert(state.world == nullptr && "a collider joins physics once per enabling");
     state.world = this;
-    state.slot = static_cast<std::uint32_t>(colliders_.size());
+    state.slot = colliders_.Add(&collider);
     state.layer = LayerOf(collider);
     state.syncStamp = Transform::LatestChangeStamp();
-    colliders_.push_back(&collider);
     BuildShape(collider);
     Attach(collider, FindOwner(collider));
 }
@@ -281,10 +356,8 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     assert(state.world == this);
     Detach(collider);
     contacts_.Forget(collider);
-    colliders_[state.slot] = nullptr;
-    hasHoles_ = true;
     state.world = nullptr;
-    CompactLists();
+    colliders_.RemoveAt(state.slot);
 }
 
 void BulletWorld::ColliderChanged(Collider& collider) {
@@ -355,7 +428,9 @@ void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
         object.setWorldTransform(pose);
     }
     object.setUserIndex(static_cast<int>(state.role));
+    StoreRules(object);
     dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    PairsRebuilt();
     if (state.role == Role::StaticCollider) {
         // Sleeping things around a new static collider would never notice it otherwise.
         btVector3 min;
@@ -373,6 +448,7 @@ void BulletWorld::Detach(Collider& collider) {
             btVector3 max;
             state.object->getCollisionShape()->getAabb(state.object->getWorldTransform(), min, max);
             dynamics_->removeCollisionObject(state.object.get());
+            PairsRebuilt();
             if (state.role == Role::StaticCollider && !collider.isTrigger_) {
                 WakeBodiesIn(min, max);
             }
@@ -405,11 +481,17 @@ void BulletWorld::AddBody(RigidBody& body) {
     BodyState& state = *body.state_;
     assert(state.world == nullptr && "a body joins physics once per enabling");
     state.world = this;
-    state.slot = static_cast<std::uint32_t>(bodies_.size());
+    state.slot = bodies_.Add(&body);
+    if (!freeRuleIds_.empty()) {
+        state.ruleId = freeRuleIds_.back();
+        freeRuleIds_.pop_back();
+    } else {
+        assert(nextRuleId_ <= rule::MaxBodies && "too many bodies in one world");
+        state.ruleId = nextRuleId_++;
+    }
     state.syncStamp = Transform::LatestChangeStamp();
     state.movePosition.reset();
     state.moveRotation.reset();
-    bodies_.push_back(&body);
 
     btRigidBody& rigid = *state.body;
     rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -448,11 +530,13 @@ void BulletWorld::RemoveBody(RigidBody& body) {
         btVector3 max;
         state.body->getAabb(min, max);
         dynamics_->removeRigidBody(state.body.get());
+        PairsRebuilt();
         WakeBodiesIn(min, max);
     }
-    bodies_[state.slot] = nullptr;
-    hasHoles_ = true;
+    // Vacated now, its gap closed after the members are rehomed: their walk needs no slots.
+    const std::uint32_t slot = state.slot;
     state.world = nullptr;
+    freeRuleIds_.push_back(std::exchange(state.ruleId, 0));
 
     // Its colliders move to the next body above, or become static; the ones leaving with it (its
     // entity is being deactivated or destroyed) wait for their own OnDisable.
@@ -464,6 +548,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
         ColliderState& member = *collider->state_;
         if (member.object && member.object->getBroadphaseHandle()) {
             dynamics_->removeCollisionObject(member.object.get());
+            PairsRebuilt();
         }
         member.object.reset();
         member.owner = nullptr;
@@ -471,7 +556,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
             Attach(*collider, FindOwner(*collider));
         }
     }
-    CompactLists();
+    bodies_.RemoveAt(slot);
 }
 
 void BulletWorld::RefreshPairs(btCollisionObject& object) {
@@ -481,6 +566,8 @@ void BulletWorld::RefreshPairs(btCollisionObject& object) {
     }
     const int group = proxy->m_collisionFilterGroup;
     const int mask = proxy->m_collisionFilterMask;
+    PairsRebuilt();
+    StoreRules(object);
     if (btRigidBody* rigid = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(rigid);
         dynamics_->addRigidBody(rigid, group, mask);
@@ -504,7 +591,7 @@ void BulletWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
         void Process(const btDbvtNode* leaf) override {
             auto* object =
                 static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-            const auto role = static_cast<Role>(object->getUserIndex());
+            const auto role = RoleOf(*object);
             if (role == Role::BodySolids || role == Role::Sensor) {
                 Wake(*object);
             }
@@ -533,6 +620,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
     btRigidBody& rigid = *state.body;
     if (rigid.isInWorld()) {
         dynamics_->removeRigidBody(&rigid);
+        PairsRebuilt();
     }
     const btTransform entityPose = EntityPoseOf(body);
     const btTransform toEntity = entityPose.inverse();
@@ -590,6 +678,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
     }
     state.needsRebuild = false;
     if (state.world == this) {
+        StoreRules(rigid);
         AddToDynamics(body);
     }
 }
@@ -597,6 +686,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
 void BulletWorld::AddToDynamics(RigidBody& body) {
     btRigidBody& rigid = *body.state_->body;
     dynamics_->addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    PairsRebuilt();
     // Adding a body resets its gravity when it is not told to keep its own.
     body.ApplyGravity();
     // NOTE: Bullet puts a kinematic body (mass 0) to sleep as it is added; awake, it looks at its
@@ -635,8 +725,8 @@ void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
 void BulletWorld::SetGravity(glm::vec3 gravity) {
     settings_.gravity = gravity;
     dynamics_->setGravity(ToBullet(gravity));
-    for (RigidBody* body : bodies_) {
-        if (body) {
+    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
+        if (RigidBody* body = bodies_[i]) {
             body->ApplyGravity();
             body->state_->body->activate(true);
         }

@@ -14,6 +14,8 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemovableList.h"
+#include "platform/core/StepProfile.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -86,12 +88,19 @@ struct BodyState {
     glm::vec3 velocityBeforeStep{0.0f};
     std::uint64_t syncStamp = 0;
     std::uint32_t slot = 0;
+    // Its number in the pair rules kept on the objects, while it is in a world (0 when not).
+    int ruleId = 0;
     // The body moved in this step (simulated while awake, or a kinematic body that was moved).
     bool moved = false;
     // A kinematic body sent somewhere by MovePosition or MoveRotation: its transform follows.
     bool movedByRequest = false;
     bool needsRebuild = false;
 };
+
+// What an object stands for: the low bits of its user index.
+[[nodiscard]] inline Role RoleOf(const btCollisionObject& object) {
+    return static_cast<Role>(object.getUserIndex() & 0x7);
+}
 
 // What the pair rules need to know about one collision object.
 struct ObjectInfo {
@@ -135,9 +144,14 @@ public:
     void RefreshBodyPairs(RigidBody& body);
     // Wakes every body whose bounds meet these (after something they may rest on moved or left).
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
+    // Objects joined or left Bullet, or had their pairs made again: the next step gathers every
+    // contact afresh instead of keeping the pairs that stood.
+    void PairsRebuilt() { pairsRebuilt_ = true; }
 
     /* STEP */
     void Step(float seconds);
+    // Later steps add their phases' times to `profile` (null stops it). Not owned.
+    void SetProfile(StepProfile* profile) { profile_ = profile; }
 
     /* QUERIES */
     [[nodiscard]] std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -149,8 +163,10 @@ public:
     [[nodiscard]] bool LayersCollide(int a, int b) const { return (layerMasks_[a] >> b) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
     [[nodiscard]] std::uint32_t LayerCollisionMask(int layer) const { return layerMasks_[layer]; }
+    // Worked out from the components: for queries, and to keep on the objects (StoreRules).
     [[nodiscard]] static ObjectInfo Info(const btCollisionObject& object);
-    // Whether two objects may touch at all (broadphase, narrowphase and reported contacts).
+    // Whether two objects may touch at all (broadphase, narrowphase and reported contacts). Asks
+    // only the rules kept on the objects themselves.
     [[nodiscard]] bool MayTouch(const btCollisionObject& a, const btCollisionObject& b) const;
     // The collider behind one object; `childIndex` picks a compound body's part.
     [[nodiscard]] static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
@@ -166,6 +182,7 @@ public:
 private:
     class RuleDispatcher;
     class PairFilter;
+    class StampingBroadphase;
 
     /* OWNERSHIP OF COLLIDERS */
     // Moves the collider to wherever it belongs now (a body, or static) if that changed.
@@ -174,6 +191,14 @@ private:
     void Detach(Collider& collider);
     void BuildShape(Collider& collider);
     void PlaceSensor(Collider& collider, const btTransform& entityPose);
+
+    /* RULES KEPT ON THE OBJECTS */
+    // Writes what the pair rules say about the object into it: after any change to its role,
+    // body, kinematic or detection flags, solid parts or layers.
+    void StoreRules(btCollisionObject& object) const;
+    [[nodiscard]] bool KeptRulesAllow(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The same answer worked out from the components, which the kept rules must always match.
+    [[nodiscard]] bool RulesAllow(const ObjectInfo& x, const ObjectInfo& y) const;
 
     /* BODIES */
     void AddToDynamics(RigidBody& body);
@@ -188,8 +213,9 @@ private:
     void SyncBody(RigidBody& body);
     void WritePosesBack();
     void GatherContacts();
+    // Whether Bullet left the object alone in the step under way (ContactTracker::StandingTest).
+    static bool StoodStill(const void* world, ContactTracker::Source object);
     [[nodiscard]] glm::vec3 RelativeVelocity(const btCollisionObject& a, const btCollisionObject& b) const;
-    void CompactLists();
 
     static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
     [[nodiscard]] static int LayerOf(const Collider& collider);
@@ -205,11 +231,14 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
-    // Members in the order they joined; a leaver's slot reads null until no walk is running.
-    std::vector<RigidBody*> bodies_;
-    std::vector<Collider*> colliders_;
-    int walking_ = 0;
-    bool hasHoles_ = false;
+    // Members in the order they joined; each remembers its slot (state_->slot).
+    struct SlotKeeper {
+        template <class Member> void operator()(Member* member, std::uint32_t slot) const {
+            member->state_->slot = slot;
+        }
+    };
+    RemovableList<RigidBody*, SlotKeeper> bodies_;
+    RemovableList<Collider*, SlotKeeper> colliders_;
 
     ContactTracker contacts_;
 
@@ -222,6 +251,16 @@ private:
     std::vector<WriteBack> writeBack_;
     std::vector<RigidBody*> rebuildQueue_;
     mutable btAlignedObjectArray<const btDbvtNode*> treeStack_;
+    StepProfile* profile_ = nullptr;
+    // The number of the step under way or next, kept in each object whose bounds were placed for
+    // it (user index 2): Bullet places those of every awake object before it looks for contacts,
+    // we place those of what we move. An object without it stood still, and so did its contacts.
+    // (Bullet's objects start with -1.)
+    int stepStamp_ = 1;
+    // Numbers for bodies in the pair rules: the next never used, and those given back.
+    int nextRuleId_ = 1;
+    std::vector<int> freeRuleIds_;
+    bool pairsRebuilt_ = true;
 };
 
 } // namespace sky::platform::bullet

@@ -2,6 +2,7 @@
 // the surface it met.
 #include "platform/physics/CharacterController.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -57,6 +58,8 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
         Log::Warning("PHYSICS: [" + GetName() + "] cannot Move: the controller is disabled or inactive");
         return CollisionFlags::None;
     }
+    // Misuse, loud where asserts are on; a release build ignores it and stays where it is.
+    assert(IsFinite(motion) && "a controller's motion must be finite");
     if (!IsFinite(motion)) {
         return CollisionFlags::None;
     }

@@ -1,6 +1,8 @@
 // Joining and leaving physics, and the shape-independent questions of a collider.
 #include "platform/physics/Collider.h"
 
+#include <cassert>
+
 #include "platform/core/World.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +25,8 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(glm::vec3 center) {
+    // Misuse, loud where asserts are on; a release build keeps the centre it had.
+    assert(IsFinite(center) && "a collider's centre must be finite");
     if (IsFinite(center)) {
         center_ = center;
         ShapeChanged();

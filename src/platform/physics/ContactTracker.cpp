@@ -1,4 +1,5 @@
-// Pairs sorted by collider id, compared step to step with one merge walk.
+// Pairs sorted by collider id, compared step to step with one merge walk; pairs whose objects
+// nothing touched in a step stand in their place without being gathered again.
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
@@ -40,13 +41,13 @@ Collider* Live(std::uint64_t key) {
     return collider && collider->IsInPhysics() ? collider : nullptr;
 }
 
-// Hands the callback to the enabled components of one entity. A callback may add components:
-// the ones added meanwhile wait for the next contact.
-template <class Call> void ToEntity(Entity& entity, Call&& call) {
+// Hands the callback to the enabled components of one entity whose type overrides its hook. A
+// callback may add components: the ones added meanwhile wait for the next contact.
+template <class Call> void ToEntity(Entity& entity, HookMask hook, Call&& call) {
     const std::size_t count = entity.GetComponentCount();
     for (std::size_t i = 0; i < count && i < entity.GetComponentCount(); ++i) {
         Component& component = entity.GetComponentAt(i);
-        if (component.IsActiveAndEnabled()) {
+        if ((component.GetType().Hooks() & hook) != 0 && component.IsActiveAndEnabled()) {
             call(component);
         }
     }
@@ -54,15 +55,15 @@ template <class Call> void ToEntity(Entity& entity, Call&& call) {
 
 // One side hears it on its collider's entity and, when different, on its body's entity; it stops
 // as soon as either collider has left physics.
-template <class Call> void ToSide(Collider& side, const Collider& other, Call&& call) {
+template <class Call> void ToSide(Collider& side, const Collider& other, HookMask hook, Call&& call) {
     Entity& own = side.GetEntity();
-    ToEntity(own, call);
+    ToEntity(own, hook, call);
     if (!side.IsInPhysics() || !other.IsInPhysics()) {
         return;
     }
     RigidBody* body = side.GetAttachedRigidBody();
     if (body && &body->GetEntity() != &own) {
-        ToEntity(body->GetEntity(), call);
+        ToEntity(body->GetEntity(), hook, call);
     }
 }
 
@@ -72,6 +73,7 @@ ContactTracker::ContactTracker() {
     touches_.reserve(InitialTouches);
     points_.reserve(InitialTouches);
     flipped_.reserve(64);
+    gathered_.reserve(InitialPairs);
     current_.reserve(InitialPairs);
     previous_.reserve(InitialPairs);
     events_.reserve(InitialPairs);
@@ -82,51 +84,71 @@ void ContactTracker::BeginStep() {
 }
 
 void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger,
-                              const ContactPoint& pointOnA, glm::vec3 relativeVelocity) {
-    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity};
+                              const ContactPoint& pointOnA, glm::vec3 relativeVelocity, Source sourceOfA,
+                              Source sourceOfB) {
+    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity, sourceOfA, sourceOfB};
     if (touch.b < touch.a) {
         std::swap(touch.a, touch.b);
+        std::swap(touch.sourceA, touch.sourceB);
         touch.point.normal = -touch.point.normal;
         touch.relativeVelocity = -touch.relativeVelocity;
     }
     touches_.push_back(touch);
 }
 
-void ContactTracker::EndStep() {
+void ContactTracker::EndStep(StandingTest standing, const void* context) {
     std::sort(touches_.begin(), touches_.end(), PairOrder<Touch>);
 
     // Runs of touches of one pair become one pair with its points side by side.
-    current_.clear();
+    gathered_.clear();
     points_.clear();
     for (const Touch& touch : touches_) {
-        if (current_.empty() || !SamePair(current_.back(), touch)) {
-            current_.push_back({touch.a, touch.b, touch.trigger, static_cast<std::uint32_t>(points_.size()),
-                                0, touch.relativeVelocity});
+        if (gathered_.empty() || !SamePair(gathered_.back(), touch)) {
+            gathered_.push_back({touch.a, touch.b, touch.trigger, static_cast<std::uint32_t>(points_.size()),
+                                 0, touch.relativeVelocity, touch.sourceA, touch.sourceB});
         }
         if (!touch.trigger) {
             points_.push_back(touch.point);
-            ++current_.back().pointCount;
+            ++gathered_.back().pointCount;
         }
     }
 
-    // Both lists are sorted: one walk finds what began, what goes on and what ended.
+    // Both lists are sorted: one walk finds what began, what goes on and what ended. A pair of
+    // the last step that was not gathered again either stood untouched (and goes on, in its
+    // place) or ended. Stays are the bulk of a step's pairs and usually nobody hears them.
+    const bool staysHeard = Component::TriggerStayListeners() > 0;
+    const auto stood = [&](const Pair& pair) {
+        return standing != nullptr && standing(context, pair.sourceA) && standing(context, pair.sourceB);
+    };
+    current_.clear();
     events_.clear();
     std::size_t now = 0;
     std::size_t before = 0;
-    while (now < current_.size() || before < previous_.size()) {
-        if (before == previous_.size() ||
-            (now < current_.size() && PairOrder(current_[now], previous_[before]))) {
-            const Pair& begun = current_[now++];
+    while (now < gathered_.size() || before < previous_.size()) {
+        if (now == gathered_.size() ||
+            (before < previous_.size() && PairOrder(previous_[before], gathered_[now]))) {
+            Pair& was = previous_[before++];
+            if (stood(was)) {
+                // Its points were only ever needed by its enter.
+                was.pointCount = 0;
+                current_.push_back(was);
+                if (was.trigger && staysHeard) {
+                    Queue(EventKind::TriggerStay, was);
+                }
+            } else {
+                Queue(was.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, was);
+            }
+        } else if (before == previous_.size() || PairOrder(gathered_[now], previous_[before])) {
+            const Pair& begun = gathered_[now++];
             Queue(begun.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, begun);
-        } else if (now == current_.size() || PairOrder(previous_[before], current_[now])) {
-            const Pair& ended = previous_[before++];
-            Queue(ended.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, ended);
+            current_.push_back(begun);
         } else {
-            const Pair& going = current_[now++];
+            const Pair& going = gathered_[now++];
             ++before;
-            if (going.trigger) {
+            if (going.trigger && staysHeard) {
                 Queue(EventKind::TriggerStay, going);
             }
+            current_.push_back(going);
         }
     }
     std::swap(previous_, current_);
@@ -167,9 +189,10 @@ void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider&
               : std::span<const ContactPoint>();
     const glm::vec3 velocity = enter ? event.relativeVelocity : glm::vec3(0.0f);
     auto hook = enter ? &Component::OnCollisionEnter : &Component::OnCollisionExit;
+    const HookMask heard = enter ? HookCollisionEnter : HookCollisionExit;
 
     const Collision forA(a, b, pointsOnA, velocity);
-    ToSide(a, b, [&](Component& c) { (c.*hook)(forA); });
+    ToSide(a, b, heard, [&](Component& c) { (c.*hook)(forA); });
     if (!a.IsInPhysics() || !b.IsInPhysics()) {
         return;
     }
@@ -179,18 +202,21 @@ void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider&
         point.normal = -point.normal;
     }
     const Collision forB(b, a, flipped_, -velocity);
-    ToSide(b, a, [&](Component& c) { (c.*hook)(forB); });
+    ToSide(b, a, heard, [&](Component& c) { (c.*hook)(forB); });
 }
 
 void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b) {
     auto hook = event.kind == EventKind::TriggerEnter  ? &Component::OnTriggerEnter
                 : event.kind == EventKind::TriggerStay ? &Component::OnTriggerStay
                                                        : &Component::OnTriggerExit;
-    ToSide(a, b, [&](Component& c) { (c.*hook)(b); });
+    const HookMask heard = event.kind == EventKind::TriggerEnter  ? HookTriggerEnter
+                           : event.kind == EventKind::TriggerStay ? HookTriggerStay
+                                                                  : HookTriggerExit;
+    ToSide(a, b, heard, [&](Component& c) { (c.*hook)(b); });
     if (!a.IsInPhysics() || !b.IsInPhysics()) {
         return;
     }
-    ToSide(b, a, [&](Component& c) { (c.*hook)(a); });
+    ToSide(b, a, heard, [&](Component& c) { (c.*hook)(a); });
 }
 
 void ContactTracker::Forget(const Collider& collider) {

@@ -17,13 +17,21 @@ public:
     ContactTracker();
 
     /* GATHERING — once per step, between BeginStep and EndStep */
+    // Where a touch was found (the physics objects of either side), so that a later step can tell
+    // whether the pair stood untouched: `Standing(context, source)` says whether nothing about
+    // that source changed in the step.
+    using Source = const void*;
+    using StandingTest = bool (*)(const void* context, Source source);
+
     void BeginStep();
     // One point where `a` and `b` touch. The point is seen from `a` (its normal points from `b`
     // towards `a`); `relativeVelocity` is a's velocity minus b's. Trigger pairs need no point.
     void AddTouch(const Collider& a, const Collider& b, bool trigger, const ContactPoint& pointOnA,
-                  glm::vec3 relativeVelocity);
-    // Compares the step's pairs with the last step's and queues the callbacks.
-    void EndStep();
+                  glm::vec3 relativeVelocity, Source sourceOfA, Source sourceOfB);
+    // Compares the step's pairs with the last step's and queues the callbacks. A pair of the last
+    // step both of whose sources stood (`standing` says so) was not gathered again and stands as
+    // it was; with no test, every pair was gathered afresh.
+    void EndStep(StandingTest standing = nullptr, const void* context = nullptr);
 
     /* DELIVERY */
     // Calls the queued callbacks on both sides of each pair, in a fixed order. A side that has left
@@ -47,6 +55,8 @@ private:
         bool trigger;
         ContactPoint point;
         glm::vec3 relativeVelocity;
+        Source sourceA;
+        Source sourceB;
     };
     struct Pair {
         Key a;
@@ -55,6 +65,8 @@ private:
         std::uint32_t firstPoint;
         std::uint32_t pointCount;
         glm::vec3 relativeVelocity;
+        Source sourceA;
+        Source sourceB;
     };
     enum class EventKind : std::uint8_t {
         CollisionEnter,
@@ -78,7 +90,9 @@ private:
 
     std::vector<Touch> touches_;
     std::vector<ContactPoint> points_;
-    // Sorted by (a, b, trigger), with a before b in id order.
+    // Sorted by (a, b, trigger), with a before b in id order: the pairs gathered in this step,
+    // the pairs after it (gathered and standing) and the pairs after the last step.
+    std::vector<Pair> gathered_;
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<Event> events_;

@@ -64,6 +64,10 @@ void PhysicsWorld::PhysicsStep(float seconds) {
     bullet_->Step(seconds);
 }
 
+void PhysicsWorld::SetProfile(StepProfile* profile) {
+    bullet_->SetProfile(profile);
+}
+
 PhysicsWorld& Physics(World& world) {
     if (PhysicsWorld* physics = world.GetSystem<PhysicsWorld>()) {
         return *physics;

@@ -13,6 +13,7 @@
 #include "platform/core/FrameSystem.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
+#include "platform/core/StepProfile.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -58,6 +59,9 @@ public:
 
     /* FRAME */
     void PhysicsStep(float seconds) override;
+    // Later steps split their time into Bullet's step, this layer's work and the contact
+    // callbacks, in `profile` (null stops it). Not owned.
+    void SetProfile(StepProfile* profile);
 
     // The simulation behind it, for this folder's components.
     [[nodiscard]] bullet::BulletWorld& Bullet() { return *bullet_; }

@@ -1,6 +1,7 @@
 // The settings and motion of a body, handed to its Bullet body (BulletWorld.h).
 #include "platform/physics/RigidBody.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -180,6 +181,8 @@ glm::vec3 RigidBody::GetVelocity() const {
 }
 
 void RigidBody::SetVelocity(glm::vec3 velocity) {
+    // Misuse, loud where asserts are on; a release build ignores it and keeps the body sane.
+    assert(IsFinite(velocity) && "a body's velocity must be finite");
     if (!InPhysics() || isKinematic_ || !IsFinite(velocity)) {
         return;
     }
@@ -195,6 +198,7 @@ glm::vec3 RigidBody::GetAngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
+    assert(IsFinite(angularVelocity) && "a body's angular velocity must be finite");
     if (!InPhysics() || isKinematic_ || !IsFinite(angularVelocity)) {
         return;
     }
@@ -213,6 +217,7 @@ glm::vec3 RigidBody::GetPosition() const {
 }
 
 void RigidBody::SetPosition(glm::vec3 position) {
+    assert(IsFinite(position) && "a body's position must be finite");
     if (!IsFinite(position)) {
         return;
     }
@@ -243,6 +248,7 @@ glm::vec3 RigidBody::GetWorldCenterOfMass() const {
 }
 
 void RigidBody::MovePosition(glm::vec3 position) {
+    assert(IsFinite(position) && "a body's position must be finite");
     if (InPhysics() && IsFinite(position)) {
         state_->movePosition = position;
     }
@@ -257,6 +263,7 @@ void RigidBody::MoveRotation(glm::quat rotation) {
 /* FORCES */
 
 void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
+    assert(IsFinite(force) && "a force must be finite");
     if (!InPhysics() || isKinematic_ || !IsFinite(force)) {
         return;
     }

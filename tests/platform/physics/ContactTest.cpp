@@ -342,5 +342,64 @@ TEST_F(Contacts, ChangingAnEntitysLayerAtRunTimeChangesWhatItTouches) {
     EXPECT_LT(crate.GetPosition().y, -1.0f);
 }
 
+// Hears the entering only: the contact callbacks it does not override are never offered to it.
+class EnterCounter : public Component {
+public:
+    int entered = 0;
+    void OnTriggerEnter(Collider&) override { ++entered; }
+};
+class StayCounter : public EnterCounter {
+public:
+    int stayed = 0;
+    void OnTriggerStay(Collider&) override { ++stayed; }
+};
+
+TEST_F(Contacts, EachTypeIsOfferedOnlyTheContactCallbacksItOverrides) {
+    EXPECT_EQ(TypeInfo<EnterCounter>::Descriptor().Hooks(), HookTriggerEnter);
+    EXPECT_EQ(TypeInfo<StayCounter>::Descriptor().Hooks(), HookTriggerEnter | HookTriggerStay)
+        << "an override inherited from a base counts too";
+    EXPECT_EQ(TypeInfo<ContactLog>::Descriptor().Hooks(),
+              HookCollisionEnter | HookCollisionExit | HookTriggerEnter | HookTriggerStay | HookTriggerExit);
+}
+
+TEST_F(Contacts, StaysAreHeardByWhoeverListensFromTheStepAfterItArrives) {
+    // A standing pair nobody listens to the stays of: a sensor at rest in a zone.
+    Entity& zone = StaticBox("Zone", {0.0f, 0.0f, 0.0f}, glm::vec3(4.0f), true);
+    auto& zoneEnters = zone.AddComponent<EnterCounter>();
+    RigidBody& ball = Body<SphereCollider>("Ball", {0.0f, 0.0f, 0.0f});
+    ball.SetKinematic(true);
+    StepPhysics(5);
+    EXPECT_EQ(zoneEnters.entered, 1);
+
+    auto& listener = ball.GetEntity().AddComponent<StayCounter>();
+    StepPhysics(4);
+    EXPECT_EQ(listener.stayed, 4) << "the pair stood all along; each later step is a stay";
+    EXPECT_EQ(listener.entered, 0) << "and never a second enter";
+    EXPECT_EQ(zoneEnters.entered, 1);
+}
+
+TEST_F(Contacts, PairsOfSleepingThingsStandUntilSomethingAboutThemChanges) {
+    // A stuck weapon asleep in a zone: the pair is not looked at again, yet it stands.
+    Entity& stuck = Thing("Stuck", Kind::Kinematic, true, {0.0f, 0.0f, 0.0f});
+    Entity& zone = Thing("Zone", Kind::Static, true, {0.0f, 0.0f, 0.5f});
+    Entity& wall = Thing("Wall", Kind::Static, false, {0.0f, 0.0f, -0.5f});
+    StepPhysics(4);
+    ASSERT_TRUE(stuck.GetComponent<RigidBody>()->IsSleeping());
+    const int staysBefore = LogOf(stuck).Count("TriggerStay:Zone");
+    StepPhysics(5);
+    EXPECT_EQ(LogOf(stuck).Count("TriggerStay:Zone"), staysBefore + 5);
+    EXPECT_EQ(LogOf(stuck).Count("TriggerStay:Wall"), 8) << "every step after the one it entered in";
+
+    // The zone moved away, the wall's layer made one the weapon's ignores: both pairs end,
+    // though the weapon sleeps on.
+    zone.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
+    physics.IgnoreLayerCollision(0, 5);
+    wall.SetLayer(5);
+    StepPhysics(2);
+    EXPECT_EQ(LogOf(stuck).Changes(),
+              (Lines{"TriggerEnter:Zone", "TriggerEnter:Wall", "TriggerExit:Zone", "TriggerExit:Wall"}));
+    EXPECT_EQ(LogOf(zone).Changes(), (Lines{"TriggerEnter:Stuck", "TriggerExit:Stuck"}));
+}
+
 } // namespace
 } // namespace sky::platform::testing
