@@ -27,18 +27,12 @@ void DoActionOnEnterMM::Awake() {
 }
 
 void DoActionOnEnterMM::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&DoActionOnEnterMM::OnSectionStart>(GameEvents::SectionStart);
     triggerdBy.clear();
 }
 
 void DoActionOnEnterMM::OnDisable() {
     triggerdBy.clear();
-}
-
-void DoActionOnEnterMM::OnEvent(const GameEvent& event) {
-    if (event.EventName == GameEvents::SectionStart) {
-        triggerdBy.clear();
-    }
 }
 
 void DoActionOnEnterMM::OnTriggerEnter(Collider& other) {

@@ -60,7 +60,7 @@ std::string LevelTag(int level) {
 
 void LevelSectionSpawner::OnEnable() {
     Subscribe<LevelEvent>(*this);
-    Subscribe<GameEvent>(*this);
+    Subscribe<&LevelSectionSpawner::OnSectionStart>(SectionStart);
 }
 
 void LevelSectionSpawner::Start() {
@@ -81,12 +81,6 @@ void LevelSectionSpawner::OnEvent(const LevelEvent& event) {
     }
     lastLevelNum = std::max(MyGameManager::CurLevelNum - 1, 0);
     CreateNewSection(true);
-}
-
-void LevelSectionSpawner::OnEvent(const GameEvent& event) {
-    if (event.EventName == SectionStart) {
-        bossLevel_ = false;
-    }
 }
 
 /* BUILDING */

@@ -25,8 +25,7 @@ class ObjectPooler;
 class SetColor;
 
 class LevelSectionSpawner : public platform::SingleInstance<LevelSectionSpawner>,
-                            public platform::EventListener<platform::LevelEvent>,
-                            public platform::EventListener<platform::GameEvent> {
+                            public platform::EventListener<platform::LevelEvent> {
 public:
     static constexpr std::string_view SectionStart = GameEvents::SectionStart;
     static constexpr std::string_view SectionCompleted = GameEvents::SectionCompleted;
@@ -92,12 +91,12 @@ public:
     void Start() override;
     // A level start draws the colour set (kept after a loss) and builds the level.
     void OnEvent(const platform::LevelEvent& event) override;
-    // "SectionStart" ends a boss level; every other event leaves the spawner as it is.
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<LevelSectionSpawner>& t);
 
 private:
+    // "SectionStart" ends a boss level.
+    void OnSectionStart() { bossLevel_ = false; }
     // What every step of one build needs: the record index (for log lines), whether placed
     // sections are activated, and the pool they come from (null when the scene has none).
     struct Build {

@@ -62,7 +62,13 @@ void MyGameManager::Awake() {
 }
 
 void MyGameManager::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&MyGameManager::OnGameOver>(GAMEOVERSTR);
+    Subscribe<&MyGameManager::OnLastHole>(Events::LASTHOLE);
+    Subscribe<&MyGameManager::OnBossFight>(BOSSFIGHT);
+    Subscribe<&MyGameManager::OnSectionStart>(Events::SectionStart);
+    Subscribe<&MyGameManager::OnPointUser3>(Events::PointUser3);
+    Subscribe<&MyGameManager::OnPointUser>(Events::PointUser);
+    Subscribe<&MyGameManager::OnSectionCompleted>(Events::SectionCompleted);
 }
 
 void MyGameManager::Start() {
@@ -131,32 +137,29 @@ void MyGameManager::CheckIfLevelSolved() {
 
 /* EVENTS */
 
-void MyGameManager::OnEvent(const GameEvent& event) {
-    const std::string_view name = event.EventName;
-    if (name == GAMEOVERSTR) {
-        Log::Info("GAME OVER");
-        if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
-            spawner->playerWasDead = true;
-        }
-        playerDead = true;
-        if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
-            gui->SetDeathScreen(true, 1.0f);
-        }
-    } else if (name == Events::LASTHOLE) {
-        StartRoutine(LevelCheck(0.5f, event.EventValue == Events::PlayerName));
-    } else if (name == BOSSFIGHT) {
-        Log::Info("BOSSFIGHT!!!!");
-    } else if (name == Events::SectionStart) {
-        OnSectionStart();
-    } else if (name == Events::PointUser3) {
-        AddPlayerScore(3);
-    } else if (name == Events::PointUser) {
-        AddPlayerScore(1);
-    } else if (name == Events::SectionCompleted) {
-        levelWon = true;
-        GarbageCollector::Collect();
-        StartRoutine(LevelWonRoutine());
+void MyGameManager::OnGameOver() {
+    Log::Info("GAME OVER");
+    if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
+        spawner->playerWasDead = true;
     }
+    playerDead = true;
+    if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
+        gui->SetDeathScreen(true, 1.0f);
+    }
+}
+
+void MyGameManager::OnLastHole(const GameEvent& event) {
+    StartRoutine(LevelCheck(0.5f, event.EventValue == Events::PlayerName));
+}
+
+void MyGameManager::OnBossFight() {
+    Log::Info("BOSSFIGHT!!!!");
+}
+
+void MyGameManager::OnSectionCompleted() {
+    levelWon = true;
+    GarbageCollector::Collect();
+    StartRoutine(LevelWonRoutine());
 }
 
 void MyGameManager::OnSectionStart() {

@@ -9,7 +9,6 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
-#include "platform/events/EventListener.h"
 #include "platform/events/GameEvent.h"
 
 namespace sky::platform {
@@ -18,8 +17,7 @@ class FeedbackSet;
 
 namespace sky::flow {
 
-class MyGameManager : public platform::SingleInstance<MyGameManager>,
-                      public platform::EventListener<platform::GameEvent> {
+class MyGameManager : public platform::SingleInstance<MyGameManager> {
 public:
     static constexpr std::string_view GAMEOVERSTR = "GameOver";
     static constexpr std::string_view BOSSFIGHT = "BOSSFIGHT";
@@ -75,14 +73,20 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<MyGameManager>& t);
 
 private:
     // What a level operation raises last: "SectionStart" with "RESTART" or with no value.
     void StartLevel(std::string_view sectionStartValue);
+    /* EVENTS */
+    void OnGameOver();
+    void OnLastHole(const platform::GameEvent& event);
+    void OnBossFight();
     void OnSectionStart();
+    void OnPointUser3() { AddPlayerScore(3); }
+    void OnPointUser() { AddPlayerScore(1); }
+    void OnSectionCompleted();
     void AddPlayerScore(int points);
 
     // Stores the win: the level count one higher, and a fresh layout for the next random level.

@@ -52,7 +52,12 @@ void ThrowController::Awake() {
 }
 
 void ThrowController::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&ThrowController::OnSectionStart>(Events::SectionStart);
+    Subscribe<&ThrowController::OnSectionCompleted>(Events::SectionCompleted);
+    Subscribe<&ThrowController::OnFeverUpdate>(Events::FEVERUPDATE);
+    Subscribe<&ThrowController::OnGameOver>(Events::GameOver);
+    Subscribe<&ThrowController::OnResetCam>(Events::RESETCAM);
+    Subscribe<&ThrowController::OnSectionDone>(Events::SECTIONDONE);
 }
 
 void ThrowController::Start() {
@@ -203,25 +208,6 @@ Routine ThrowController::RandomTimedShootingRoutine() {
         } else {
             Fire(IdleAnim);
         }
-    }
-}
-
-/* EVENTS */
-
-void ThrowController::OnEvent(const GameEvent& event) {
-    const std::string_view name = event.EventName;
-    if (name == Events::SectionStart) {
-        OnSectionStart(event.EventValue);
-    } else if (name == Events::SectionCompleted) {
-        OnSectionCompleted();
-    } else if (name == Events::FEVERUPDATE && IsPlayer()) {
-        OnFeverUpdate();
-    } else if (name == Events::GameOver) {
-        OnGameOver();
-    } else if (name == Events::RESETCAM) {
-        OnResetCam();
-    } else if (name == Events::SECTIONDONE && event.EventValue == GetEntity().GetName()) {
-        OnSectionDone();
     }
 }
 

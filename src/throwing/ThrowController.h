@@ -13,7 +13,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/events/EventListener.h"
 #include "platform/events/GameEvent.h"
 #include "throwing/MovingTypePl.h"
 
@@ -30,7 +29,7 @@ namespace sky::throwing {
 
 class WeaponScript;
 
-class ThrowController : public platform::Component, public platform::EventListener<platform::GameEvent> {
+class ThrowController : public platform::Component {
 public:
     // Launch power gained per second of holding.
     static constexpr float ChargePerSecond = 60.0f;
@@ -166,7 +165,6 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<ThrowController>& t);
 
@@ -179,6 +177,7 @@ private:
 
     /* WEAPON CYCLE */
     platform::Routine CreateNewWeapon();
+    // The player's gauge only: opponents hear the notice too and ignore it.
     void OnFeverUpdate();
     void OnSectionCompleted();
     void OnGameOver();
@@ -193,9 +192,10 @@ private:
     void ShowHitScore();
 
     /* TRAVEL */
-    void OnSectionStart(std::string_view value);
+    void OnSectionStart(const platform::GameEvent& event);
     void OnResetCam();
-    void OnSectionDone();
+    // Only the thrower the notice names moves on.
+    void OnSectionDone(const platform::GameEvent& event);
     void SetOffFor(glm::vec3 target);
     void RunStep();
     void ShowSectionProgress() const;

@@ -67,7 +67,7 @@ glm::vec3 ThrowController::GetQuadraticCurvePoint(float t, glm::vec3 p0, glm::ve
 // A run or a finish still under way belongs to the level that ended: carried on, the run would
 // leave the thrower off the new level's chain (past the castle after a finish run), and the
 // finish would be announced in the new level.
-void ThrowController::OnSectionStart(std::string_view value) {
+void ThrowController::OnSectionStart(const GameEvent& event) {
     if (runNow) {
         runNow = false;
         Fire(IdleAnim);
@@ -81,7 +81,7 @@ void ThrowController::OnSectionStart(std::string_view value) {
     startSection = 0;
     unlock = 0;
     // "RESTART" keeps everyone locked until the player's second press.
-    const bool restart = value == Events::RESTART;
+    const bool restart = event.EventValue == Events::RESTART;
     notReady = restart;
     isRestart = restart;
     SetDotsShown(true);
@@ -107,7 +107,10 @@ void ThrowController::OnResetCam() {
 
 /* SECTION ADVANCE */
 
-void ThrowController::OnSectionDone() {
+void ThrowController::OnSectionDone(const GameEvent& event) {
+    if (event.EventValue != GetEntity().GetName()) {
+        return;
+    }
     ++startSection;
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
     const int sectionCount = spawner != nullptr ? static_cast<int>(spawner->listSections.size()) : 0;

@@ -229,7 +229,7 @@ void ThrowController::ShowHitScore() {
 // with the counter, which is 0 by then.
 void ThrowController::OnFeverUpdate() {
     RadialProgressBar* gauge = m_RadialPrg.Get();
-    if (gauge == nullptr) {
+    if (!IsPlayer() || gauge == nullptr) {
         return;
     }
     ++feverProgress;

@@ -365,7 +365,8 @@ void GUIManager::IndexBarTexts() {
 }
 
 void GUIManager::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&GUIManager::StoreCoins>(flow::GameEvents::SectionCompleted);
+    Subscribe<&GUIManager::DropDelayedShows>(flow::GameEvents::SectionStart);
     Subscribe<PointsEvent>(*this);
 }
 
@@ -384,12 +385,8 @@ void GUIManager::Start() {
 
 /* EVENTS */
 
-void GUIManager::OnEvent(const GameEvent& event) {
-    if (event.EventName == flow::GameEvents::SectionCompleted) {
-        GetWorld().GetSettings().SetInt(COINS_KEY, coinsInt);
-    } else if (event.EventName == flow::GameEvents::SectionStart) {
-        DropDelayedShows();
-    }
+void GUIManager::StoreCoins() {
+    GetWorld().GetSettings().SetInt(COINS_KEY, coinsInt);
 }
 
 // A screen asked for by the attempt before (its won or death screen, due a second or two after

@@ -30,7 +30,6 @@ namespace sky::ui {
 
 // Every field is optional: an operation whose target is not set skips that target.
 class GUIManager final : public platform::SingleInstance<GUIManager>,
-                         public platform::EventListener<platform::GameEvent>,
                          public platform::EventListener<platform::PointsEvent> {
 public:
     // Where the coin count is kept between runs (an int).
@@ -136,8 +135,6 @@ public:
     void Start() override;
 
     /* EVENTS */
-    // "SectionCompleted" stores the coin count; "SectionStart" drops the delayed shows.
-    void OnEvent(const platform::GameEvent& event) override;
     // AddCoin adds to the coin count; other kinds belong to the PointsManager.
     void OnEvent(const platform::PointsEvent& event) override;
 
@@ -165,6 +162,8 @@ private:
                                  float delay);
     [[nodiscard]] ScreenFade* FadeOf(platform::ObjectId screen);
     void DropDelayedShows();
+    // A completed level keeps the coins: "SectionCompleted" stores the count.
+    void StoreCoins();
     // Stops the fade of `slot`; false when none was under way.
     bool StopFade(ScreenFade& slot);
     // Stops the fade of `slot` if it is under way, leaving its screen where the fade was heading.

@@ -51,8 +51,8 @@ void Component::UnsubscribeAll() {
         return;
     }
     EventBus& bus = Bus();
-    for (const Subscription& subscription : subscriptions_) {
-        subscription.unsubscribe(bus, subscription.listener);
+    for (const Subscription subscription : subscriptions_) {
+        bus.Unsubscribe(subscription);
     }
     subscriptions_.clear();
 }
