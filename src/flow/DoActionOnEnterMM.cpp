@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/GameTags.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
@@ -37,7 +38,7 @@ void DoActionOnEnterMM::OnDisable() {
 
 void DoActionOnEnterMM::OnTriggerEnter(Collider& other) {
     newEventEnter.Invoke();
-    if (other.GetEntity().GetTag() != "Weapon") {
+    if (other.GetEntity().GetTag() != GameTags::Weapon) {
         return;
     }
     CountThrower(other);
@@ -68,7 +69,8 @@ void DoActionOnEnterMM::CountThrower(const Collider& weapon) {
     }
     triggerdBy.push_back(name);
 
-    const Ref<FeedbackSet>& chosen = throwerEntity.GetTag() == "Player" ? EnterFeedbackPlayer : EnterFeedback;
+    const Ref<FeedbackSet>& chosen =
+        throwerEntity.GetTag() == GameTags::Player ? EnterFeedbackPlayer : EnterFeedback;
     if (FeedbackSet* feedback = chosen.Get()) {
         feedback->StopFeedbacks();
         feedback->PlayFeedbacks();

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "flow/GameTags.h"
 #include "flow/MyGameManager.h"
 #include "flow/ObjectPooler.h"
 #include "flow/SetColor.h"
@@ -28,7 +29,6 @@ constexpr float OverviewCameraBeforeCastle = 14.0f;
 constexpr float TintSeconds = 0.5f;
 // The island under the castle: two materials, white on top and the ground colour below.
 constexpr std::string_view CastleIsland = "CastleInsel";
-constexpr std::string_view GroundTag = "Ground";
 constexpr std::string_view CloneSuffix = "(Clone)";
 constexpr Color OpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -329,7 +329,7 @@ void LevelSectionSpawner::TintLevel() {
             CurrentLevelData.UseGroundColor ? CurrentLevelData.GroundColor : CurrentSectionColor.GroundColor;
         for (const Ref<SetColor>& ref : setColorCurEnv) {
             SetColor* piece = ref.Get();
-            if (piece == nullptr || !piece->GetEntity().CompareTag(GroundTag)) {
+            if (piece == nullptr || !piece->GetEntity().CompareTag(GameTags::Ground)) {
                 continue;
             }
             if (piece->GetEntity().GetName() == CastleIsland) {

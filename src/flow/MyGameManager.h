@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "flow/GameEvents.h"
+#include "flow/HudIds.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/events/GameEvent.h"
@@ -19,12 +21,13 @@ namespace sky::flow {
 
 class MyGameManager : public platform::SingleInstance<MyGameManager> {
 public:
-    static constexpr std::string_view GAMEOVERSTR = "GameOver";
-    static constexpr std::string_view BOSSFIGHT = "BOSSFIGHT";
+    // Older names of two event names, kept for the code that says them.
+    static constexpr std::string_view GAMEOVERSTR = GameEvents::GameOver;
+    static constexpr std::string_view BOSSFIGHT = GameEvents::BOSSFIGHT;
     // Stored settings key: levels passed, which is also the index of the level to play next.
     static constexpr std::string_view MaxPassedLevelKey = "MaxPassedLevel";
     // The progress bar that shows the level's score.
-    static constexpr std::string_view ScoreBarId = "Player1";
+    static constexpr std::string_view ScoreBarId = HudIds::PlayerBar;
 
     /* SETTINGS */
     // Frames per second asked of the device at start. Usually 9999 (as fast as it goes).

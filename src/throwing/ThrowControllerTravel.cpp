@@ -4,6 +4,8 @@
 #include <string>
 
 #include "flow/GameEvents.h"
+#include "flow/GameTags.h"
+#include "flow/HudIds.h"
 #include "flow/LevelSectionSpawner.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -22,7 +24,6 @@ namespace Events = flow::GameEvents;
 namespace {
 
 // The heads-up progress bar that shows the player's sections.
-constexpr std::string_view SectionBarId = "Player1";
 // Progress per second of a run (2 s long) and of a jump (0.5 s).
 constexpr float RunSpeed = 0.5f;
 constexpr float JumpSpeed = 2.0f;
@@ -47,7 +48,7 @@ void SetEntityActive(const Ref<Entity>& target, bool active) {
 
 void SetBar(float current, float max) {
     if (ui::GUIManager* hud = ui::GUIManager::Instance()) {
-        hud->UpdateHealthBar(current, 0.0f, max, std::string(SectionBarId));
+        hud->UpdateHealthBar(current, 0.0f, max, std::string(flow::HudIds::PlayerBar));
     }
 }
 
@@ -198,7 +199,7 @@ void ThrowController::RunStep() {
 }
 
 void ThrowController::OnTriggerEnter(Collider& other) {
-    if (!runNow || !other.GetEntity().CompareTag("Jump")) {
+    if (!runNow || !other.GetEntity().CompareTag(flow::GameTags::Jump)) {
         return;
     }
     Log::Info("JUMP!!" + GetEntity().GetName());
