@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "flow/GameTags.h"
+#include "flow/ThrownWeapon.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
 #include "platform/physics/Collider.h"
-#include "throwing/ThrowController.h"
-#include "throwing/WeaponScript.h"
 
 namespace sky::flow {
 
@@ -46,13 +45,13 @@ void DoActionOnEnterMM::OnTriggerEnter(Collider& other) {
 
 void DoActionOnEnterMM::CountThrower(const Collider& weapon) {
     // A weapon's trigger may sit on a child of the entity that flies it.
-    const auto* flight = weapon.GetEntity().GetComponentInParent<throwing::WeaponScript>();
+    const auto* flight = weapon.GetEntity().GetComponentInParent<ThrownWeapon>();
     if (flight == nullptr) {
         Log::Warning("No WeaponScript");
         return;
     }
     // Throwers are told apart by their names: a weapon nobody threw has no one to credit.
-    const throwing::ThrowController* thrower = flight->throwCtrl.Get();
+    const Entity* thrower = flight->ThrowerEntity();
     if (thrower == nullptr) {
         Log::Warning("No thrower");
         return;
@@ -62,7 +61,7 @@ void DoActionOnEnterMM::CountThrower(const Collider& weapon) {
     if (!flight->InFlight()) {
         return;
     }
-    const Entity& throwerEntity = thrower->GetEntity();
+    const Entity& throwerEntity = *thrower;
     const std::string& name = throwerEntity.GetName();
     if (std::find(triggerdBy.begin(), triggerdBy.end(), name) != triggerdBy.end()) {
         return;

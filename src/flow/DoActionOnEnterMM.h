@@ -1,7 +1,7 @@
 // DoActionOnEnterMM: a section's goal zone. The first time a thrower's weapon flies into it
 // during a section it plays a feedback and, a second later, raises a game event naming that
 // thrower ("SECTIONDONE" by default), which moves the thrower on. Depends on the trigger
-// callbacks of the physics layer, the event bus, feedback sets and the weapon's WeaponScript.
+// callbacks of the physics layer, the event bus, feedback sets and the weapon's ThrownWeapon face.
 #pragma once
 
 #include <string>

@@ -114,7 +114,7 @@ void LevelSectionSpawner::CreateNewSection(bool show) {
                    " has no Castle; it is not placed and the overview camera stays where it is");
     }
     if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
-        gui->LevelScoreInt = CurrentLevelData.PointsToSolve;
+        gui->SetLevelGoal(CurrentLevelData.PointsToSolve);
     }
 
     const Build build{level, show, ObjectPooler::SharedInstance()};

@@ -1,7 +1,8 @@
 // LevelSectionSpawner: builds the current level from its design record whenever a level starts
 // (sections from the object pool in a chain along +z, the castle and overview camera behind them,
 // ground and water tinted), and keeps what the rest of the game reads of it. Reached as Instance();
-// depends on the pool, SetColor, the game manager's CurLevelNum, the GUIManager and the world's Random.
+// depends on the pool, SetColor, the game manager's CurLevelNum, the GUIManager's level goal and the world's
+// Random.
 #pragma once
 
 #include <cstddef>

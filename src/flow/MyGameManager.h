@@ -9,6 +9,7 @@
 
 #include "flow/GameEvents.h"
 #include "flow/HudIds.h"
+#include "flow/LevelIndex.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/events/GameEvent.h"
@@ -51,7 +52,7 @@ public:
     /* STATE */
     // Index of the level being played, counted from 0; one value for the whole program.
     // Written here and by the section spawner when it wraps past the last level.
-    static inline int CurLevelNum = 0;
+    static inline int& CurLevelNum = CurrentLevelIndex;
     // The player's score in the current level.
     int ScorePlayer = 0;
     // The opponents' score on the heads-up display; only ever reset here.

@@ -93,6 +93,11 @@ void WeaponScript::OnCollisionEnter(const Collision& collision) {
     RaiseGameEvent(GetWorld().Events(), Events::CHECKPOS);
 }
 
+const Entity* WeaponScript::ThrowerEntity() const {
+    const ThrowController* thrower = throwCtrl.Get();
+    return thrower != nullptr ? &thrower->GetEntity() : nullptr;
+}
+
 bool WeaponScript::InFlight() const {
     if (stopIt) {
         return stuckAtFixedTime_ == GetWorld().GetTime().FixedTime();

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "flow/GameEvents.h"
-#include "flow/MyGameManager.h"
+#include "flow/LevelIndex.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -376,7 +376,7 @@ void GUIManager::Start() {
             HUDCVGrp = group;
         }
     }
-    SetText(LevelTxt, std::to_string(flow::MyGameManager::CurLevelNum));
+    SetText(LevelTxt, std::to_string(flow::CurrentLevelIndex));
     RefreshPoints();
     SetPauseScreen(false);
     SetDeathScreen(false, 0.0f);

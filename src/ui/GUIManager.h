@@ -1,7 +1,10 @@
 // GUIManager: the heads-up display of a level in play: score texts in the world, level texts,
 // the level's score bar and its value text, the start/won/level/boss/death/pause screens with
 // their fades, the point total and the coin count kept in stored settings. One per scene.
-// Depends on the interface model, the kit's progress bars and point total, tweens and events.
+// The game feeds it one way: the manager, the spawner and the throwers call its operations
+// below (reached as Instance()); it hears the level's start and end and the coin notices on the
+// bus; it never calls back into the game. Depends on the interface model, the kit's progress
+// bars and point total, tweens, events and the game's level index and event names.
 #pragma once
 
 #include <functional>
@@ -82,7 +85,7 @@ public:
     float fadeInTime = 0.5f;
 
     /* STATE */
-    // The level's target score: written by the section spawner and by SetLevelScore.
+    // The level's target score: set by SetLevelGoal (the section spawner) and by SetLevelScore.
     int LevelScoreInt = 0;
     // Opacities of Joystick and Buttons at creation (0 when not set).
     float _initialJoystickAlpha = 0.0f;
@@ -98,6 +101,8 @@ public:
     // shows "0" at once; LevelScoreInt becomes n, or 0 when n is negative. Any other text is the
     // caller's mistake: it is logged and both stay as they were.
     void SetLevelScore(const std::string& score);
+    // The level's target score as the section spawner builds the level; shows nothing by itself.
+    void SetLevelGoal(int points) { LevelScoreInt = points; }
     // The text LevelScore shows now (empty when it is not set).
     [[nodiscard]] std::string GetLevelScore() const;
     void SetLevelName(const std::string& level, const std::string& levelTo);
