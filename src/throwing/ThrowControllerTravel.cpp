@@ -69,25 +69,25 @@ glm::vec3 ThrowController::GetQuadraticCurvePoint(float t, glm::vec3 p0, glm::ve
 // leave the thrower off the new level's chain (past the castle after a finish run), and the
 // finish would be announced in the new level.
 void ThrowController::OnSectionStart(const GameEvent& event) {
-    if (runNow) {
-        runNow = false;
+    if (travel_.runNow) {
+        travel_.runNow = false;
         Fire(IdleAnim);
     }
     StopRoutine(finishRoutine_);
     // A weapon launched as the level before ended would be found by this level's rebuilt goal
     // zones and credit a section nobody threw for.
     DestroyThrownWeapons();
-    GetTransform().SetPosition(rootTranStartPos);
-    newStartPos = rootTranStartPos;
-    startSection = 0;
-    unlock = 0;
+    GetTransform().SetPosition(travel_.rootTranStartPos);
+    travel_.newStartPos = travel_.rootTranStartPos;
+    travel_.startSection = 0;
+    cycle_.unlock = 0;
     // "RESTART" keeps everyone locked until the player's second press.
     const bool restart = event.EventValue == Events::RESTART;
-    notReady = restart;
-    isRestart = restart;
+    cycle_.notReady = restart;
+    cycle_.isRestart = restart;
     SetDotsShown(true);
-    wonLevel = false;
-    hitScoreAI = 0;
+    cycle_.wonLevel = false;
+    cycle_.hitScoreAI = 0;
     ShowHitScore();
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
     const float sections =
@@ -101,7 +101,7 @@ void ThrowController::OnResetCam() {
     SetEntityActive(vistaFollowCam1, false);
     for (const Ref<Entity>* camera : {&vistaFollowCam1, &vistaStadyCam}) {
         if (Entity* entity = camera->Get()) {
-            entity->GetTransform().SetPosition(camfollowStartPos);
+            entity->GetTransform().SetPosition(travel_.camfollowStartPos);
         }
     }
 }
@@ -112,13 +112,13 @@ void ThrowController::OnSectionDone(const GameEvent& event) {
     if (event.EventValue != GetEntity().GetName()) {
         return;
     }
-    ++startSection;
+    ++travel_.startSection;
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
     const int sectionCount = spawner != nullptr ? static_cast<int>(spawner->listSections.size()) : 0;
     const bool player = GetEntity().GetName() == Events::PlayerName;
 
-    if (startSection < sectionCount) {
-        const Entity* section = spawner->listSections[static_cast<std::size_t>(startSection)].Get();
+    if (travel_.startSection < sectionCount) {
+        const Entity* section = spawner->listSections[static_cast<std::size_t>(travel_.startSection)].Get();
         if (section != nullptr && section->GetChildCount() > 0) {
             SetOffFor(section->GetChild(0).GetTransform().GetPosition());
         }
@@ -140,13 +140,13 @@ void ThrowController::OnSectionDone(const GameEvent& event) {
     }
 
     // Past the last section: run on to the finish, once.
-    if (notReady) {
+    if (cycle_.notReady) {
         return;
     }
     if (player) {
         ShowSectionProgress();
     }
-    notReady = true;
+    cycle_.notReady = true;
     SetOffFor(GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, FinishRunOn));
     finishRoutine_ = StartRoutine(WaitForReady(FinishSeconds));
 }
@@ -161,23 +161,23 @@ void ThrowController::ShowSectionProgress() const {
     const flow::LevelData& level = spawner->CurrentLevelData;
     const float total = level.randomCreation ? static_cast<float>(level.numOfSections)
                                              : static_cast<float>(level.sectionEnviroments.size());
-    SetBar(static_cast<float>(startSection), total);
+    SetBar(static_cast<float>(travel_.startSection), total);
 }
 
 // Each thrower keeps its own lane: only the target's y and z are taken.
 void ThrowController::SetOffFor(glm::vec3 target) {
     Transform& self = GetTransform();
-    nextPos = target;
-    nextPos.x = self.GetPosition().x;
-    newStartPos = self.GetPosition();
+    travel_.nextPos = target;
+    travel_.nextPos.x = self.GetPosition().x;
+    travel_.newStartPos = self.GetPosition();
     if (movingType == MovingTypePl::Teleport) {
-        self.SetPosition(nextPos);
+        self.SetPosition(travel_.nextPos);
         return;
     }
-    runProgress = 0.0f;
+    travel_.runProgress = 0.0f;
     speedMove = RunSpeed;
-    runNow = true;
-    newCurvePoint = nextPos - glm::vec3(0.0f, 0.0f, RunCurveShortfall);
+    travel_.runNow = true;
+    travel_.newCurvePoint = travel_.nextPos - glm::vec3(0.0f, 0.0f, RunCurveShortfall);
     Fire(RunAnim);
 }
 
@@ -187,27 +187,28 @@ void ThrowController::SetOffFor(glm::vec3 target) {
 // of the section it ran to.
 void ThrowController::RunStep() {
     Transform& self = GetTransform();
-    if (runProgress < 1.0f) {
-        self.SetPosition(GetQuadraticCurvePoint(runProgress, newStartPos, newCurvePoint, nextPos));
-        runProgress += speedMove * GetWorld().GetTime().DeltaTime();
+    if (travel_.runProgress < 1.0f) {
+        self.SetPosition(GetQuadraticCurvePoint(travel_.runProgress, travel_.newStartPos,
+                                                travel_.newCurvePoint, travel_.nextPos));
+        travel_.runProgress += speedMove * GetWorld().GetTime().DeltaTime();
         return;
     }
-    runNow = false;
+    travel_.runNow = false;
     Fire(IdleAnim);
-    self.SetPosition({self.GetPosition().x, rootTranStartPos.y, nextPos.z});
+    self.SetPosition({self.GetPosition().x, travel_.rootTranStartPos.y, travel_.nextPos.z});
     Log::Info("END REACHED: " + GetEntity().GetName());
 }
 
 void ThrowController::OnTriggerEnter(Collider& other) {
-    if (!runNow || !other.GetEntity().CompareTag(flow::GameTags::Jump)) {
+    if (!travel_.runNow || !other.GetEntity().CompareTag(flow::GameTags::Jump)) {
         return;
     }
     Log::Info("JUMP!!" + GetEntity().GetName());
     speedMove = JumpSpeed;
-    runProgress = 0.0f;
+    travel_.runProgress = 0.0f;
     const glm::vec3 pad = other.GetTransform().GetPosition();
-    newStartPos = {GetTransform().GetPosition().x, 0.0f, pad.z};
-    newCurvePoint.y = JumpCurveHeight;
+    travel_.newStartPos = {GetTransform().GetPosition().x, 0.0f, pad.z};
+    travel_.newCurvePoint.y = JumpCurveHeight;
     Fire(JumpAnim);
 }
 
@@ -217,7 +218,7 @@ Routine ThrowController::WaitForReady(float _timeToWait) {
     co_await Seconds(_timeToWait);
     if (Entity* castleCam = vistaCamBurg.Get()) {
         castleCam->SetActive(true);
-        castleCam->GetTransform().SetPosition({CastleCamX, CastleCamY, nextPos.z - CastleCamBehind});
+        castleCam->GetTransform().SetPosition({CastleCamX, CastleCamY, travel_.nextPos.z - CastleCamBehind});
     }
     Fire(VictoryAnim);
     RaiseGameEvent(GetWorld().Events(), Events::LASTHOLE, GetEntity().GetName());

@@ -149,7 +149,7 @@ void WeaponTrigger::CountHit() {
         return;
     }
     ++numOfHits;
-    if (!owner->feverWeaponIsready && owner->IsPlayer() && numOfHits > FeverUpdHitNum) {
+    if (!owner->WeaponCycle().feverWeaponIsready && owner->IsPlayer() && numOfHits > FeverUpdHitNum) {
         RaiseGameEvent(GetWorld().Events(), Events::FEVERUPDATE);
         numOfHits = 0;
     }
@@ -162,7 +162,7 @@ void WeaponTrigger::PlayHitEffect(const Collider& other) {
 // A fever weapon goes through shields and enemies instead of being pulled back.
 void WeaponTrigger::PullUnlessFeverReady(bool hideModel) {
     ThrowController* owner = throwCtrl.Get();
-    if (owner != nullptr && !owner->feverWeaponIsready) {
+    if (owner != nullptr && !owner->WeaponCycle().feverWeaponIsready) {
         owner->WeaponStartPull(hideModel);
     }
 }
