@@ -51,8 +51,8 @@ void MyGameManager::Awake() {
     CurLevelNum = settings.GetInt(MaxPassedLevelKey);
     if (CurLevelNum < 0) {
         // A damaged or edited save: no level has a negative index, so none would ever be built.
-        Log::Warning("MyGameManager: stored \"" + std::string(MaxPassedLevelKey) + "\" is " +
-                     std::to_string(CurLevelNum) + ", below 0: starting from the first level");
+        Log::Warning(LogTag{"GAME", GetName()}, "stored \"", MaxPassedLevelKey, "\" is ", CurLevelNum,
+                     ", below 0: starting from the first level");
         CurLevelNum = 0;
         settings.SetInt(MaxPassedLevelKey, 0);
     }
@@ -262,8 +262,7 @@ Routine MyGameManager::SetResolutionRoutine() {
             camera->rect = {0.0f, (1.0f - share) / 2.0f, 1.0f, share};
         }
     }
-    Log::Info("New Resolutio: W: " + std::to_string(screen.GetWidth()) +
-              " H: " + std::to_string(screen.GetHeight()));
+    Log::Info("New Resolutio: W: ", screen.GetWidth(), " H: ", screen.GetHeight());
 }
 
 void MyGameManager::Describe(TypeInfo<MyGameManager>& t) {

@@ -139,14 +139,15 @@ void ObjectPooler::FillOnce() {
     for (std::size_t i = 0; i < entries; ++i) {
         const Entity* original = itemsToPool[i].objectToPool.Get();
         const int amount = itemsToPool[i].amountToPool;
-        const auto entry = [&] { return "POOL: [" + GetName() + "] itemsToPool[" + std::to_string(i) + "]"; };
+        const platform::LogTag pool{"POOL", GetName()};
         if (original == nullptr) {
-            platform::Log::Error(entry() + " has no objectToPool; nothing is made or found for it");
+            platform::Log::Error(pool, "itemsToPool[", i,
+                                 "] has no objectToPool; nothing is made or found for it");
             continue;
         }
         if (amount < 0) {
-            platform::Log::Error(entry() + " asks for " + std::to_string(amount) + " copies of [" +
-                                 original->GetName() + "]; none made");
+            platform::Log::Error(pool, "itemsToPool[", i, "] asks for ", amount, " copies of [",
+                                 original->GetName(), "]; none made");
             continue;
         }
         for (int n = 0; n < amount; ++n) {

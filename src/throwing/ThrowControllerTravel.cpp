@@ -196,14 +196,14 @@ void ThrowController::RunStep() {
     travel_.runNow = false;
     Fire(IdleAnim);
     self.SetPosition({self.GetPosition().x, travel_.rootTranStartPos.y, travel_.nextPos.z});
-    Log::Info("END REACHED: " + GetEntity().GetName());
+    Log::Info("END REACHED: ", GetEntity().GetName());
 }
 
 void ThrowController::OnTriggerEnter(Collider& other) {
     if (!travel_.runNow || !other.GetEntity().CompareTag(flow::GameTags::Jump)) {
         return;
     }
-    Log::Info("JUMP!!" + GetEntity().GetName());
+    Log::Info("JUMP!!", GetEntity().GetName());
     speedMove = JumpSpeed;
     travel_.runProgress = 0.0f;
     const glm::vec3 pad = other.GetTransform().GetPosition();

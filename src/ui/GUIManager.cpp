@@ -101,8 +101,8 @@ void GUIManager::SetEnemyScore(const std::string& score) {
 void GUIManager::SetLevelScore(const std::string& score) {
     int target = 0;
     if (!ParseDecimalInt(score, target)) {
-        Log::Warning("HUD: [" + GetName() + "] SetLevelScore needs a decimal int, got \"" + score +
-                     "\"; the level score stays " + std::to_string(LevelScoreInt));
+        Log::Warning(LogTag{"HUD", GetName()}, "SetLevelScore needs a decimal int, got \"", score,
+                     "\"; the level score stays ", LevelScoreInt);
         return;
     }
     if (target > 0) {
@@ -358,7 +358,7 @@ void GUIManager::IndexBarTexts() {
             continue;
         }
         if (!TxtProgrValues.emplace(bar->PlayerID, Ref<Text>(text)).second) {
-            Log::Warning("HUD: [" + GetName() + "] two health bars share the player id \"" + bar->PlayerID +
+            Log::Warning(LogTag{"HUD", GetName()}, "two health bars share the player id \"", bar->PlayerID,
                          "\"; only the first one's value text is shown");
         }
     }

@@ -28,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (entity_->GetWorld() == nullptr || !entity_->IsActiveInHierarchy()) {
-        Log::Warning("ROUTINES: [" + entity_->GetName() + "] is inactive and cannot start a routine");
+        Log::Warning(LogTag{"ROUTINES", entity_->GetName()}, "is inactive and cannot start a routine");
         return {};
     }
     return GetWorld().Routines().Start(std::move(routine), *this);
