@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -28,25 +29,38 @@ const std::map<std::string, std::set<std::string>> MayInclude{
     {"throwing", {"flow", "ui", "targets"}},
 };
 
+// The header of a line `#include "folder/name.h"`, or nothing for any other line.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string_view::npos || !line.substr(hash).starts_with("#include")) {
+        return std::nullopt;
+    }
+    const std::size_t open = line.find('"', hash);
+    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(line.substr(open + 1, close - open - 1));
+}
+
 TEST(GameFolders, EachIncludesOnlyTheFoldersBelowIt) {
     const fs::path src = SKY_SOURCE_DIR;
-    const std::regex include(R"re(^\s*#include\s+"([a-z]+)/([^"]+)")re");
     int read = 0;
     for (const auto& [folder, below] : MayInclude) {
         for (const auto& entry : fs::directory_iterator(src / folder)) {
             std::ifstream in(entry.path());
             std::string line;
             while (std::getline(in, line)) {
-                std::smatch match;
-                if (!std::regex_search(line, match, include)) {
+                const std::optional<std::string> header = QuotedInclude(line);
+                const std::size_t slash = header ? header->find('/') : std::string::npos;
+                if (slash == std::string::npos) {
                     continue;
                 }
-                const std::string target = match[1];
-                const std::string header = target + "/" + match[2].str();
+                const std::string target = header->substr(0, slash);
                 const bool allowed = target == folder || target == "platform" || below.contains(target) ||
-                                     Vocabulary.contains(header);
+                                     Vocabulary.contains(*header);
                 EXPECT_TRUE(allowed) << folder << "/" << entry.path().filename().string() << " includes "
-                                     << header;
+                                     << *header;
             }
             ++read;
         }
