@@ -1,5 +1,6 @@
 // The event bus against its floor: one GameEvent delivered to 16 listeners, beside 16 plain
-// function-pointer calls that do the same work.
+// function-pointer calls that do the same work; and the game's usual case, 16 subscriptions by
+// name of which a raise reaches the 4 of its own name.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -59,6 +60,29 @@ void BM_EventRaise16(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kListeners));
 }
 BENCHMARK(BM_EventRaise16);
+
+// As a component subscribes a member function to one name.
+class NamedHearer final {
+public:
+    void OnNotice(const GameEvent& event) { Hear(event); }
+};
+
+void BM_NamedRaise16Subscriptions4Hear(benchmark::State& state) {
+    EventBus bus;
+    std::array<NamedHearer, kListeners> hearers;
+    constexpr std::array names{flow::GameEvents::SectionStart, flow::GameEvents::SECTIONDONE,
+                               flow::GameEvents::RESETCAM, flow::GameEvents::GameOver};
+    for (std::size_t i = 0; i < kListeners; ++i) {
+        bus.Subscribe<GameEvent, &NamedHearer::OnNotice>(names[i % names.size()], hearers[i]);
+    }
+    const GameEvent event{std::string(flow::GameEvents::SectionStart), {}};
+    for (auto _ : state) {
+        bus.Raise(event);
+    }
+    benchmark::DoNotOptimize(heard);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kListeners / names.size()));
+}
+BENCHMARK(BM_NamedRaise16Subscriptions4Hear);
 
 } // namespace
 } // namespace sky::platform

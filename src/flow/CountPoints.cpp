@@ -1,5 +1,6 @@
 #include "flow/CountPoints.h"
 
+#include "flow/GameTags.h"
 #include "platform/core/World.h"
 #include "platform/events/GameEvent.h"
 #include "platform/physics/Collider.h"
@@ -7,7 +8,7 @@
 namespace sky::flow {
 
 void CountPoints::OnTriggerEnter(platform::Collider& other) {
-    if (other.GetEntity().GetTag() != "Bomb") {
+    if (other.GetEntity().GetTag() != GameTags::Bomb) {
         return;
     }
     // NOTE: nothing counts "PointEnemy"; the enemies' score on the display stays as it is.

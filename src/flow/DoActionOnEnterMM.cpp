@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "flow/GameTags.h"
+#include "flow/ThrownWeapon.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
 #include "platform/physics/Collider.h"
-#include "throwing/ThrowController.h"
-#include "throwing/WeaponScript.h"
 
 namespace sky::flow {
 
@@ -27,7 +27,7 @@ void DoActionOnEnterMM::Awake() {
 }
 
 void DoActionOnEnterMM::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&DoActionOnEnterMM::OnSectionStart>(GameEvents::SectionStart);
     triggerdBy.clear();
 }
 
@@ -35,15 +35,9 @@ void DoActionOnEnterMM::OnDisable() {
     triggerdBy.clear();
 }
 
-void DoActionOnEnterMM::OnEvent(const GameEvent& event) {
-    if (event.EventName == GameEvents::SectionStart) {
-        triggerdBy.clear();
-    }
-}
-
 void DoActionOnEnterMM::OnTriggerEnter(Collider& other) {
     newEventEnter.Invoke();
-    if (other.GetEntity().GetTag() != "Weapon") {
+    if (other.GetEntity().GetTag() != GameTags::Weapon) {
         return;
     }
     CountThrower(other);
@@ -51,13 +45,13 @@ void DoActionOnEnterMM::OnTriggerEnter(Collider& other) {
 
 void DoActionOnEnterMM::CountThrower(const Collider& weapon) {
     // A weapon's trigger may sit on a child of the entity that flies it.
-    const auto* flight = weapon.GetEntity().GetComponentInParent<throwing::WeaponScript>();
+    const auto* flight = weapon.GetEntity().GetComponentInParent<ThrownWeapon>();
     if (flight == nullptr) {
         Log::Warning("No WeaponScript");
         return;
     }
     // Throwers are told apart by their names: a weapon nobody threw has no one to credit.
-    const throwing::ThrowController* thrower = flight->throwCtrl.Get();
+    const Entity* thrower = flight->ThrowerEntity();
     if (thrower == nullptr) {
         Log::Warning("No thrower");
         return;
@@ -67,14 +61,15 @@ void DoActionOnEnterMM::CountThrower(const Collider& weapon) {
     if (!flight->InFlight()) {
         return;
     }
-    const Entity& throwerEntity = thrower->GetEntity();
+    const Entity& throwerEntity = *thrower;
     const std::string& name = throwerEntity.GetName();
     if (std::find(triggerdBy.begin(), triggerdBy.end(), name) != triggerdBy.end()) {
         return;
     }
     triggerdBy.push_back(name);
 
-    const Ref<FeedbackSet>& chosen = throwerEntity.GetTag() == "Player" ? EnterFeedbackPlayer : EnterFeedback;
+    const Ref<FeedbackSet>& chosen =
+        throwerEntity.GetTag() == GameTags::Player ? EnterFeedbackPlayer : EnterFeedback;
     if (FeedbackSet* feedback = chosen.Get()) {
         feedback->StopFeedbacks();
         feedback->PlayFeedbacks();

@@ -1,7 +1,7 @@
 // DoActionOnEnterMM: a section's goal zone. The first time a thrower's weapon flies into it
 // during a section it plays a feedback and, a second later, raises a game event naming that
 // thrower ("SECTIONDONE" by default), which moves the thrower on. Depends on the trigger
-// callbacks of the physics layer, the event bus, feedback sets and the weapon's WeaponScript.
+// callbacks of the physics layer, the event bus, feedback sets and the weapon's ThrownWeapon face.
 #pragma once
 
 #include <string>
@@ -12,7 +12,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/events/EventListener.h"
 #include "platform/events/GameEvent.h"
 
 namespace sky::platform {
@@ -21,8 +20,7 @@ class FeedbackSet;
 
 namespace sky::flow {
 
-class DoActionOnEnterMM final : public platform::Component,
-                                public platform::EventListener<platform::GameEvent> {
+class DoActionOnEnterMM final : public platform::Component {
 public:
     /* SETTINGS */
     // Run on every entering collider, weapon or not; empty does nothing.
@@ -47,11 +45,12 @@ public:
     // NOTE: runs once per entering collider: a knife's solid and trigger colliders both enter,
     // so newEventEnter runs twice for it while the thrower is still counted once.
     void OnTriggerEnter(platform::Collider& other) override;
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<DoActionOnEnterMM>& t);
 
 private:
+    // A new section (or the same one replayed) counts every thrower again.
+    void OnSectionStart() { triggerdBy.clear(); }
     // Counts the thrower of the weapon that entered, unless it was counted this section.
     void CountThrower(const platform::Collider& weapon);
     // Owned by the zone: deactivating it within the second means the event is never raised.

@@ -36,7 +36,7 @@ std::string RateText(float rate) {
 void ForceRenderRate::Start() {
     rateSeen_ = Rate;
     if (!IsFrameRate(Rate)) {
-        Log::Warning("ForceRenderRate on " + GetName() + ": Rate " + RateText(Rate) +
+        Log::Warning("ForceRenderRate on ", GetName(), ": Rate ", RateText(Rate),
                      " is not a frame rate; frames are not paced");
         return;
     }
@@ -58,8 +58,8 @@ void ForceRenderRate::FollowRate() {
         pacedRate_ = Rate;
         return;
     }
-    Log::Warning("ForceRenderRate on " + GetName() + ": Rate " + RateText(Rate) +
-                 " is not a frame rate; still pacing at " + RateText(pacedRate_) + " per second");
+    Log::Warning("ForceRenderRate on ", GetName(), ": Rate ", RateText(Rate),
+                 " is not a frame rate; still pacing at ", RateText(pacedRate_), " per second");
 }
 
 Routine ForceRenderRate::PaceFrames() {

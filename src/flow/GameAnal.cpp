@@ -10,15 +10,16 @@ namespace sky::flow {
 using namespace platform;
 
 void GameAnal::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&GameAnal::OnSectionStart>(GameEvents::SectionStart);
+    Subscribe<&GameAnal::OnSectionCompleted>(GameEvents::SectionCompleted);
 }
 
-void GameAnal::OnEvent(const GameEvent& event) {
-    if (event.EventName == GameEvents::SectionStart) {
-        Analytics::Of(GetWorld()).LevelStart(MyGameManager::CurLevelNum);
-    } else if (event.EventName == GameEvents::SectionCompleted) {
-        Analytics::Of(GetWorld()).LevelFinish(true, 0.0f);
-    }
+void GameAnal::OnSectionStart() {
+    Analytics::Of(GetWorld()).LevelStart(MyGameManager::CurLevelNum);
+}
+
+void GameAnal::OnSectionCompleted() {
+    Analytics::Of(GetWorld()).LevelFinish(true, 0.0f);
 }
 
 } // namespace sky::flow

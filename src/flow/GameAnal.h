@@ -4,15 +4,17 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/events/EventListener.h"
 #include "platform/events/GameEvent.h"
 
 namespace sky::flow {
 
-class GameAnal : public platform::Component, public platform::EventListener<platform::GameEvent> {
+class GameAnal : public platform::Component {
 public:
     void OnEnable() override;
-    void OnEvent(const platform::GameEvent& event) override;
+
+private:
+    void OnSectionStart();
+    void OnSectionCompleted();
 };
 
 } // namespace sky::flow

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "flow/GameTags.h"
 #include "flow/MyGameManager.h"
 #include "flow/ObjectPooler.h"
 #include "flow/SetColor.h"
@@ -28,7 +29,6 @@ constexpr float OverviewCameraBeforeCastle = 14.0f;
 constexpr float TintSeconds = 0.5f;
 // The island under the castle: two materials, white on top and the ground colour below.
 constexpr std::string_view CastleIsland = "CastleInsel";
-constexpr std::string_view GroundTag = "Ground";
 constexpr std::string_view CloneSuffix = "(Clone)";
 constexpr Color OpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -50,8 +50,13 @@ std::string TemplateName(std::string name) {
     return name;
 }
 
-std::string LevelTag(int level) {
-    return "LevelSectionSpawner: level " + std::to_string(level);
+// The spawner's lines name the level they are about first.
+struct LevelTag {
+    int level;
+};
+void AppendPiece(std::string& line, LevelTag tag) {
+    line += "LevelSectionSpawner: level ";
+    line += std::to_string(tag.level);
 }
 
 } // namespace
@@ -60,7 +65,7 @@ std::string LevelTag(int level) {
 
 void LevelSectionSpawner::OnEnable() {
     Subscribe<LevelEvent>(*this);
-    Subscribe<GameEvent>(*this);
+    Subscribe<&LevelSectionSpawner::OnSectionStart>(SectionStart);
 }
 
 void LevelSectionSpawner::Start() {
@@ -83,12 +88,6 @@ void LevelSectionSpawner::OnEvent(const LevelEvent& event) {
     CreateNewSection(true);
 }
 
-void LevelSectionSpawner::OnEvent(const GameEvent& event) {
-    if (event.EventName == SectionStart) {
-        bossLevel_ = false;
-    }
-}
-
 /* BUILDING */
 
 void LevelSectionSpawner::CreateNewSection(bool show) {
@@ -106,8 +105,8 @@ void LevelSectionSpawner::CreateNewSection(bool show) {
     }
     const int level = testingLevel != 0 ? testingLevel : curLevelNum;
     if (level < 0 || level >= levelCount) {
-        Log::Error("LevelSectionSpawner: there is no level " + std::to_string(level) + " (levelsData holds " +
-                   std::to_string(levelCount) + (testingLevel != 0 ? ", testingLevel" : ", CurLevelNum") +
+        Log::Error("LevelSectionSpawner: there is no level ", level, " (levelsData holds ", levelCount,
+                   testingLevel != 0 ? ", testingLevel" : ", CurLevelNum",
                    " asks for it); the level stays as it was");
         return;
     }
@@ -116,16 +115,16 @@ void LevelSectionSpawner::CreateNewSection(bool show) {
     LevelData& record = levelsData[static_cast<std::size_t>(level)];
     CurrentLevelData = record;
     if (!CurrentLevelData.Castle) {
-        Log::Error(LevelTag(level) +
+        Log::Error(LevelTag{level},
                    " has no Castle; it is not placed and the overview camera stays where it is");
     }
     if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
-        gui->LevelScoreInt = CurrentLevelData.PointsToSolve;
+        gui->SetLevelGoal(CurrentLevelData.PointsToSolve);
     }
 
     const Build build{level, show, ObjectPooler::SharedInstance()};
     if (build.pool == nullptr) {
-        Log::Error(LevelTag(level) + ": there is no object pool; no section is placed");
+        Log::Error(LevelTag{level}, ": there is no object pool; no section is placed");
     }
     if (!CurrentLevelData.randomCreation) {
         BuildFixed(build);
@@ -169,16 +168,15 @@ void LevelSectionSpawner::BuildReplay(const Build& build) {
 
     const std::size_t wanted = static_cast<std::size_t>(std::max(CurrentLevelData.numOfSections, 0));
     if (allSec.size() < wanted) {
-        Log::Error(LevelTag(build.level) + ": the replay has " + std::to_string(allSec.size()) + " of its " +
-                   std::to_string(wanted) + " sections from the last build; it places those");
+        Log::Error(LevelTag{build.level}, ": the replay has ", allSec.size(), " of its ", wanted,
+                   " sections from the last build; it places those");
     }
     const std::size_t count = std::min(wanted, allSec.size());
     listSections.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const Entity* previous = allSec[i].Get();
         if (previous == nullptr) {
-            Log::Error(LevelTag(build.level) + ": section " + std::to_string(i) +
-                       " of the last build is gone; it is skipped");
+            Log::Error(LevelTag{build.level}, ": section ", i, " of the last build is gone; it is skipped");
             continue;
         }
         PlaceSection(build, poolSearchSetting == SearchPoolTag::Name ? TemplateName(previous->GetName())
@@ -205,7 +203,7 @@ void LevelSectionSpawner::BuildNewLayout(LevelData& record, const Build& build) 
 
     const int wanted = CurrentLevelData.numOfSections;
     if (entries == 0 && wanted > 0) {
-        Log::Error(LevelTag(build.level) + " is random but has no sectionEnviroments to draw from");
+        Log::Error(LevelTag{build.level}, " is random but has no sectionEnviroments to draw from");
     } else if (wanted > 0) {
         listSections.reserve(static_cast<std::size_t>(wanted));
         // NOTE: every section is a fresh draw, so templates repeat, and draw() never picks the
@@ -219,7 +217,7 @@ void LevelSectionSpawner::BuildNewLayout(LevelData& record, const Build& build) 
 
 void LevelSectionSpawner::DrawEnvironment(const Build& build) {
     if (AllEnviroments.empty()) {
-        Log::Error(LevelTag(build.level) +
+        Log::Error(LevelTag{build.level},
                    ": AllEnviroments is empty; the level is built in its own Enviroment");
         SetEntityActive(CurrentLevelData.Enviroment, true);
         return;
@@ -233,7 +231,7 @@ void LevelSectionSpawner::DrawEnvironment(const Build& build) {
 
 void LevelSectionSpawner::UseBossPiece(const Build& build) {
     if (AllBossSections.empty()) {
-        Log::Error(LevelTag(build.level) +
+        Log::Error(LevelTag{build.level},
                    " is a boss level but AllBossSections is empty; it keeps its castle");
         return;
     }
@@ -246,7 +244,7 @@ void LevelSectionSpawner::UseBossPiece(const Build& build) {
 void LevelSectionSpawner::PlaceEntry(const Build& build, std::size_t entry) {
     const Entity* original = CurrentLevelData.sectionEnviroments[entry].sectionTemplate.Get();
     if (original == nullptr) {
-        Log::Error(LevelTag(build.level) + ": sectionEnviroments[" + std::to_string(entry) +
+        Log::Error(LevelTag{build.level}, ": sectionEnviroments[", entry,
                    "] has no sectionTemplate; it is skipped");
         return;
     }
@@ -259,14 +257,14 @@ void LevelSectionSpawner::PlaceSection(const Build& build, const std::string& ke
     }
     Entity* section = build.pool->GetPooledObject(poolSearchSetting, key);
     if (section == nullptr) {
-        Log::Error(LevelTag(build.level) + ": the pool has no free section '" + key + "'");
+        Log::Error(LevelTag{build.level}, ": the pool has no free section '", key, '\'');
         return;
     }
     // NOTE: the pool counts every inactive copy as free, so a section placed switched off (show
     // false) is handed out again by the next request for its tag or name. One entity in two
     // slots would leave a hole in the chain: the repeat is refused like a dry pool.
     if (std::find(listSections.begin(), listSections.end(), Ref<Entity>(section)) != listSections.end()) {
-        Log::Error(LevelTag(build.level) + ": the pool's next free section '" + key +
+        Log::Error(LevelTag{build.level}, ": the pool's next free section '", key,
                    "' is already in this chain (sections placed switched off still count as free)");
         return;
     }
@@ -335,7 +333,7 @@ void LevelSectionSpawner::TintLevel() {
             CurrentLevelData.UseGroundColor ? CurrentLevelData.GroundColor : CurrentSectionColor.GroundColor;
         for (const Ref<SetColor>& ref : setColorCurEnv) {
             SetColor* piece = ref.Get();
-            if (piece == nullptr || !piece->GetEntity().CompareTag(GroundTag)) {
+            if (piece == nullptr || !piece->GetEntity().CompareTag(GameTags::Ground)) {
                 continue;
             }
             if (piece->GetEntity().GetName() == CastleIsland) {

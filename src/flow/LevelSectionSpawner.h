@@ -1,7 +1,8 @@
 // LevelSectionSpawner: builds the current level from its design record whenever a level starts
 // (sections from the object pool in a chain along +z, the castle and overview camera behind them,
 // ground and water tinted), and keeps what the rest of the game reads of it. Reached as Instance();
-// depends on the pool, SetColor, the game manager's CurLevelNum, the GUIManager and the world's Random.
+// depends on the pool, SetColor, the game manager's CurLevelNum, the GUIManager's level goal and the world's
+// Random.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +26,7 @@ class ObjectPooler;
 class SetColor;
 
 class LevelSectionSpawner : public platform::SingleInstance<LevelSectionSpawner>,
-                            public platform::EventListener<platform::LevelEvent>,
-                            public platform::EventListener<platform::GameEvent> {
+                            public platform::EventListener<platform::LevelEvent> {
 public:
     static constexpr std::string_view SectionStart = GameEvents::SectionStart;
     static constexpr std::string_view SectionCompleted = GameEvents::SectionCompleted;
@@ -92,12 +92,12 @@ public:
     void Start() override;
     // A level start draws the colour set (kept after a loss) and builds the level.
     void OnEvent(const platform::LevelEvent& event) override;
-    // "SectionStart" ends a boss level; every other event leaves the spawner as it is.
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<LevelSectionSpawner>& t);
 
 private:
+    // "SectionStart" ends a boss level.
+    void OnSectionStart() { bossLevel_ = false; }
     // What every step of one build needs: the record index (for log lines), whether placed
     // sections are activated, and the pool they come from (null when the scene has none).
     struct Build {

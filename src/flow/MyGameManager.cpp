@@ -51,8 +51,8 @@ void MyGameManager::Awake() {
     CurLevelNum = settings.GetInt(MaxPassedLevelKey);
     if (CurLevelNum < 0) {
         // A damaged or edited save: no level has a negative index, so none would ever be built.
-        Log::Warning("MyGameManager: stored \"" + std::string(MaxPassedLevelKey) + "\" is " +
-                     std::to_string(CurLevelNum) + ", below 0: starting from the first level");
+        Log::Warning(LogTag{"GAME", GetName()}, "stored \"", MaxPassedLevelKey, "\" is ", CurLevelNum,
+                     ", below 0: starting from the first level");
         CurLevelNum = 0;
         settings.SetInt(MaxPassedLevelKey, 0);
     }
@@ -62,7 +62,13 @@ void MyGameManager::Awake() {
 }
 
 void MyGameManager::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&MyGameManager::OnGameOver>(GAMEOVERSTR);
+    Subscribe<&MyGameManager::OnLastHole>(Events::LASTHOLE);
+    Subscribe<&MyGameManager::OnBossFight>(BOSSFIGHT);
+    Subscribe<&MyGameManager::OnSectionStart>(Events::SectionStart);
+    Subscribe<&MyGameManager::OnPointUser3>(Events::PointUser3);
+    Subscribe<&MyGameManager::OnPointUser>(Events::PointUser);
+    Subscribe<&MyGameManager::OnSectionCompleted>(Events::SectionCompleted);
 }
 
 void MyGameManager::Start() {
@@ -131,32 +137,29 @@ void MyGameManager::CheckIfLevelSolved() {
 
 /* EVENTS */
 
-void MyGameManager::OnEvent(const GameEvent& event) {
-    const std::string_view name = event.EventName;
-    if (name == GAMEOVERSTR) {
-        Log::Info("GAME OVER");
-        if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
-            spawner->playerWasDead = true;
-        }
-        playerDead = true;
-        if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
-            gui->SetDeathScreen(true, 1.0f);
-        }
-    } else if (name == Events::LASTHOLE) {
-        StartRoutine(LevelCheck(0.5f, event.EventValue == Events::PlayerName));
-    } else if (name == BOSSFIGHT) {
-        Log::Info("BOSSFIGHT!!!!");
-    } else if (name == Events::SectionStart) {
-        OnSectionStart();
-    } else if (name == Events::PointUser3) {
-        AddPlayerScore(3);
-    } else if (name == Events::PointUser) {
-        AddPlayerScore(1);
-    } else if (name == Events::SectionCompleted) {
-        levelWon = true;
-        GarbageCollector::Collect();
-        StartRoutine(LevelWonRoutine());
+void MyGameManager::OnGameOver() {
+    Log::Info("GAME OVER");
+    if (LevelSectionSpawner* spawner = LevelSectionSpawner::Instance()) {
+        spawner->playerWasDead = true;
     }
+    playerDead = true;
+    if (ui::GUIManager* gui = ui::GUIManager::Instance()) {
+        gui->SetDeathScreen(true, 1.0f);
+    }
+}
+
+void MyGameManager::OnLastHole(const GameEvent& event) {
+    StartRoutine(LevelCheck(0.5f, event.EventValue == Events::PlayerName));
+}
+
+void MyGameManager::OnBossFight() {
+    Log::Info("BOSSFIGHT!!!!");
+}
+
+void MyGameManager::OnSectionCompleted() {
+    levelWon = true;
+    GarbageCollector::Collect();
+    StartRoutine(LevelWonRoutine());
 }
 
 void MyGameManager::OnSectionStart() {
@@ -259,8 +262,7 @@ Routine MyGameManager::SetResolutionRoutine() {
             camera->rect = {0.0f, (1.0f - share) / 2.0f, 1.0f, share};
         }
     }
-    Log::Info("New Resolutio: W: " + std::to_string(screen.GetWidth()) +
-              " H: " + std::to_string(screen.GetHeight()));
+    Log::Info("New Resolutio: W: ", screen.GetWidth(), " H: ", screen.GetHeight());
 }
 
 void MyGameManager::Describe(TypeInfo<MyGameManager>& t) {

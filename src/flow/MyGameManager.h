@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "flow/GameEvents.h"
+#include "flow/HudIds.h"
+#include "flow/LevelIndex.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
-#include "platform/events/EventListener.h"
 #include "platform/events/GameEvent.h"
 
 namespace sky::platform {
@@ -18,15 +20,15 @@ class FeedbackSet;
 
 namespace sky::flow {
 
-class MyGameManager : public platform::SingleInstance<MyGameManager>,
-                      public platform::EventListener<platform::GameEvent> {
+class MyGameManager : public platform::SingleInstance<MyGameManager> {
 public:
-    static constexpr std::string_view GAMEOVERSTR = "GameOver";
-    static constexpr std::string_view BOSSFIGHT = "BOSSFIGHT";
+    // Older names of two event names, kept for the code that says them.
+    static constexpr std::string_view GAMEOVERSTR = GameEvents::GameOver;
+    static constexpr std::string_view BOSSFIGHT = GameEvents::BOSSFIGHT;
     // Stored settings key: levels passed, which is also the index of the level to play next.
     static constexpr std::string_view MaxPassedLevelKey = "MaxPassedLevel";
     // The progress bar that shows the level's score.
-    static constexpr std::string_view ScoreBarId = "Player1";
+    static constexpr std::string_view ScoreBarId = HudIds::PlayerBar;
 
     /* SETTINGS */
     // Frames per second asked of the device at start. Usually 9999 (as fast as it goes).
@@ -50,7 +52,7 @@ public:
     /* STATE */
     // Index of the level being played, counted from 0; one value for the whole program.
     // Written here and by the section spawner when it wraps past the last level.
-    static inline int CurLevelNum = 0;
+    static inline int& CurLevelNum = CurrentLevelIndex;
     // The player's score in the current level.
     int ScorePlayer = 0;
     // The opponents' score on the heads-up display; only ever reset here.
@@ -75,14 +77,20 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<MyGameManager>& t);
 
 private:
     // What a level operation raises last: "SectionStart" with "RESTART" or with no value.
     void StartLevel(std::string_view sectionStartValue);
+    /* EVENTS */
+    void OnGameOver();
+    void OnLastHole(const platform::GameEvent& event);
+    void OnBossFight();
     void OnSectionStart();
+    void OnPointUser3() { AddPlayerScore(3); }
+    void OnPointUser() { AddPlayerScore(1); }
+    void OnSectionCompleted();
     void AddPlayerScore(int points);
 
     // Stores the win: the level count one higher, and a fresh layout for the next random level.

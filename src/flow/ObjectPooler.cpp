@@ -43,7 +43,7 @@ Entity* ObjectPooler::GetPooledObject(SearchPoolTag search, std::string_view key
 // entry whose template matches. Neither pass allocates unless it expands.
 template <class Matches> Entity* ObjectPooler::Lookup(Matches&& matches) {
     FillOnce();
-    for (const Ref<Entity>& pooled : pooledObjects) {
+    for (const Ref<Entity>& pooled : pooledObjects_.View()) {
         Entity* entity = pooled.Get();
         // NOTE: a copy whose destroy is due at the end of this frame still exists, but handing
         // it out would give the requester something that vanishes under it: it counts as taken.
@@ -56,7 +56,7 @@ template <class Matches> Entity* ObjectPooler::Lookup(Matches&& matches) {
         const Entity* original = item.objectToPool.Get();
         if (item.shouldExpand && original && matches(*original)) {
             Entity& copy = MakeCopy(*original);
-            pooledObjects.emplace_back(copy);
+            pooledObjects_.Add(Ref<Entity>(copy));
             return &copy;
         }
     }
@@ -106,33 +106,18 @@ void ObjectPooler::ReturnToPool(Entity& entity) {
 }
 
 void ObjectPooler::DisableAll() {
-    // By index over the count at the start: a copy's OnDisable may return or request copies.
-    ++walks_;
-    const std::size_t count = pooledObjects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (Entity* entity = pooledObjects[i].Get()) {
+    // A copy's OnDisable may return (and so forget) or request copies meanwhile.
+    pooledObjects_.ForEach([](const Ref<Entity>& pooled) {
+        if (Entity* entity = pooled.Get()) {
             entity->SetActive(false);
         }
-    }
-    --walks_;
-    if (walks_ == 0 && hasRemovedSlots_) {
-        std::erase_if(pooledObjects, [](const Ref<Entity>& slot) { return slot.GetId().IsNull(); });
-        hasRemovedSlots_ = false;
-    }
+    });
 }
 
 void ObjectPooler::Forget(const Entity& entity) {
-    const auto slot = std::find_if(pooledObjects.begin(), pooledObjects.end(),
-                                   [&entity](const Ref<Entity>& pooled) { return pooled == &entity; });
-    if (slot == pooledObjects.end()) {
-        return;
-    }
-    if (walks_ > 0) {
-        // A null id, unlike a destroyed copy's stale one, marks a slot this pool gave up.
-        *slot = nullptr;
-        hasRemovedSlots_ = true;
-    } else {
-        pooledObjects.erase(slot);
+    // PooledObjects shows every slot: outside DisableAll the gap closes at once.
+    if (pooledObjects_.Remove(&entity)) {
+        pooledObjects_.CloseGaps();
     }
 }
 
@@ -144,28 +129,29 @@ void ObjectPooler::FillOnce() {
     }
     // Set first: a copy that asks the pool while it wakes finds what has been made so far.
     filled_ = true;
-    std::size_t planned = pooledObjects.size();
+    std::size_t planned = pooledObjects_.Slots();
     for (const ObjectPoolItem& item : itemsToPool) {
         planned += static_cast<std::size_t>(std::max(item.amountToPool, 0));
     }
-    pooledObjects.reserve(planned);
+    pooledObjects_.Reserve(planned);
 
     const std::size_t entries = itemsToPool.size();
     for (std::size_t i = 0; i < entries; ++i) {
         const Entity* original = itemsToPool[i].objectToPool.Get();
         const int amount = itemsToPool[i].amountToPool;
-        const auto entry = [&] { return "POOL: [" + GetName() + "] itemsToPool[" + std::to_string(i) + "]"; };
+        const platform::LogTag pool{"POOL", GetName()};
         if (original == nullptr) {
-            platform::Log::Error(entry() + " has no objectToPool; nothing is made or found for it");
+            platform::Log::Error(pool, "itemsToPool[", i,
+                                 "] has no objectToPool; nothing is made or found for it");
             continue;
         }
         if (amount < 0) {
-            platform::Log::Error(entry() + " asks for " + std::to_string(amount) + " copies of [" +
-                                 original->GetName() + "]; none made");
+            platform::Log::Error(pool, "itemsToPool[", i, "] asks for ", amount, " copies of [",
+                                 original->GetName(), "]; none made");
             continue;
         }
         for (int n = 0; n < amount; ++n) {
-            pooledObjects.emplace_back(MakeCopy(*original));
+            pooledObjects_.Add(Ref<Entity>(MakeCopy(*original)));
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RemovableList.h"
 #include "platform/core/Transform.h"
 
 namespace sky::flow {
@@ -32,8 +34,11 @@ public:
 
     /* STATE */
     // Every copy the pool owns, in creation order: made by the fill, grown by expansion, shrunk
-    // only by returns that destroy. Copies destroyed by someone else read null and are skipped.
-    std::vector<platform::Ref<platform::Entity>> pooledObjects;
+    // only by returns that destroy. Copies destroyed by someone else read null and are skipped
+    // (and so does a slot given up during DisableAll, until the walk ends).
+    [[nodiscard]] std::span<const platform::Ref<platform::Entity>> PooledObjects() const {
+        return pooledObjects_.View();
+    }
 
     // The pool every requester uses: the last one created, null once that one is destroyed.
     [[nodiscard]] static ObjectPooler* SharedInstance();
@@ -59,7 +64,7 @@ public:
 
     /* RETURNS */
     // Gives an entity back: re-parented under parentPooledObj (keeping its world pose) and
-    // deactivated, or, with DestroyOnReturn, dropped from pooledObjects and destroyed.
+    // deactivated, or, with DestroyOnReturn, dropped from the pool and destroyed.
     void ReturnToPool(platform::Entity& entity);
     // Deactivates every copy, wherever it is parented; parents stay as they are.
     void DisableAll();
@@ -83,9 +88,8 @@ private:
     template <class Matches> platform::Entity* Lookup(Matches&& matches);
 
     bool filled_ = false;
-    // DisableAll walks in progress: removals meanwhile leave a null slot, compacted afterwards.
-    int walks_ = 0;
-    bool hasRemovedSlots_ = false;
+    // A copy's OnDisable may return or request copies while DisableAll walks them.
+    platform::RemovableList<platform::Ref<platform::Entity>> pooledObjects_;
 };
 
 } // namespace sky::flow

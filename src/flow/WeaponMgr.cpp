@@ -10,8 +10,8 @@ using namespace platform;
 
 Entity* WeaponMgr::GetWeaponIdx(int idx) const {
     if (idx < 0 || static_cast<std::size_t>(idx) >= weaponTemplates.size()) {
-        Log::Error("WeaponMgr: no weapon template at index " + std::to_string(idx) + " (it holds " +
-                   std::to_string(weaponTemplates.size()) + ")");
+        Log::Error(LogTag{"WEAPONS", GetName()}, "no weapon template at index ", idx, " (it holds ",
+                   weaponTemplates.size(), ')');
         return nullptr;
     }
     return weaponTemplates[static_cast<std::size_t>(idx)].Get();

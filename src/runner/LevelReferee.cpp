@@ -63,19 +63,18 @@ Button* ButtonCalling(const Entity* screen, std::string_view operation) {
 LevelReferee::LevelReferee(World& world, int levels, RefereeTiming timing)
     : world_(world), levels_(levels), timing_(timing) {
     assert(levels >= 1);
-    world_.Events().Subscribe<GameEvent>(*this);
+    EventBus& bus = world_.Events();
+    wins_ = bus.Subscribe<GameEvent, &LevelReferee::OnSectionCompleted>(Events::SectionCompleted, *this);
+    losses_ = bus.Subscribe<GameEvent, &LevelReferee::OnGameOver>(Events::GameOver, *this);
 }
 
 LevelReferee::~LevelReferee() {
-    world_.Events().Unsubscribe<GameEvent>(*this);
+    world_.Events().Unsubscribe(wins_);
+    world_.Events().Unsubscribe(losses_);
 }
 
-void LevelReferee::OnEvent(const GameEvent& event) {
+void LevelReferee::NoteDecision(bool won) {
     if (stage_ != Stage::Playing || decided_.has_value()) {
-        return;
-    }
-    const bool won = event.EventName == Events::SectionCompleted;
-    if (!won && event.EventName != Events::GameOver) {
         return;
     }
     LevelResult result = current_;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/events/EventListener.h"
+#include "platform/events/EventBus.h"
 #include "platform/events/GameEvent.h"
 
 namespace sky::platform {
@@ -40,17 +40,14 @@ struct RefereeTiming {
     double levelTimeoutSeconds = 300.0;
 };
 
-class LevelReferee final : public platform::EventListener<platform::GameEvent> {
+class LevelReferee final {
 public:
     // Listens from now on, for `levels` levels (at least 1); the scene's game manager is looked
     // up when it is needed.
     LevelReferee(platform::World& world, int levels, RefereeTiming timing = {});
-    ~LevelReferee() override;
+    ~LevelReferee();
     LevelReferee(const LevelReferee&) = delete;
     LevelReferee& operator=(const LevelReferee&) = delete;
-
-    // Notes the first decision of the level in play, with its frame and score.
-    void OnEvent(const platform::GameEvent& event) override;
 
     // Between frames, after each one: starts the first level, leaves a decided level once its
     // screen is up (or the wait is over), and gives up on a level that ran out of time. Returns
@@ -72,6 +69,11 @@ private:
     // After a decided level: the next level, or the end once all are decided.
     void MoveOn();
 
+    // Notes the first decision of the level in play, with its frame and score.
+    void OnSectionCompleted() { NoteDecision(true); }
+    void OnGameOver() { NoteDecision(false); }
+    void NoteDecision(bool won);
+
     platform::World& world_;
     const int levels_;
     RefereeTiming timing_;
@@ -84,6 +86,8 @@ private:
     // Leaving: the frame of the decision, and whether the scene has the screen to wait for.
     std::int64_t decisionFrame_ = 0;
     bool screenExists_ = false;
+    platform::Subscription wins_;
+    platform::Subscription losses_;
 };
 
 } // namespace sky::runner

@@ -96,14 +96,15 @@ void PlayerBot::Poll(std::int64_t frame, InputEventBuffer& out) {
     }
     // NOTE: a restart takes two presses to unlock: the first is only counted, so it is a tap;
     // the second unlocks and winds up at once, so it is the press of a real throw.
-    const bool restartLocked = thrower->notReady && thrower->isRestart;
-    if (restartLocked && thrower->unlock == 0) {
+    const bool restartLocked = thrower->WeaponCycle().notReady && thrower->WeaponCycle().isRestart;
+    if (restartLocked && thrower->WeaponCycle().unlock == 0) {
         out.Push(InputEvent::ButtonDown(PrimaryButton));
         out.Push(InputEvent::ButtonUp(PrimaryButton));
         return;
     }
-    const bool locked = thrower->notReady && !restartLocked;
-    if (locked || thrower->runNow || thrower->pulling || !thrower->hasWeapon) {
+    const bool locked = thrower->WeaponCycle().notReady && !restartLocked;
+    if (locked || thrower->Travel().runNow || thrower->WeaponCycle().pulling ||
+        !thrower->WeaponCycle().hasWeapon) {
         return;
     }
     lastHoldFrames_ = PlanHold(*thrower);
@@ -123,7 +124,7 @@ ThrowController* PlayerBot::Player() {
 }
 
 int PlayerBot::PlanHold(const ThrowController& thrower) {
-    const WeaponScript* weapon = thrower.weaponScript.Get();
+    const WeaponScript* weapon = thrower.WeaponCycle().weaponScript.Get();
     if (weapon == nullptr) {
         lastHoldAimed_ = false;
         return 1;
@@ -132,7 +133,7 @@ int PlayerBot::PlanHold(const ThrowController& thrower) {
     const float maxPower = std::max(weapon->maxVelocity, minPower);
     const Transform* start = thrower.dotStartPoit.Get();
     const Transform* target = thrower.targetPoint.Get();
-    const RigidBody* body = thrower.weaponRb.Get();
+    const RigidBody* body = thrower.WeaponCycle().weaponRb.Get();
     const std::optional<glm::vec3> zone = GoalZoneCentre(thrower);
     float power = 0.0f;
     lastHoldAimed_ = start != nullptr && target != nullptr && body != nullptr && zone.has_value();
@@ -163,11 +164,12 @@ std::int64_t PlayerBot::PauseFrames() {
 
 std::optional<glm::vec3> PlayerBot::GoalZoneCentre(const ThrowController& thrower) {
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
-    if (spawner == nullptr || thrower.startSection < 0 ||
-        thrower.startSection >= static_cast<int>(spawner->listSections.size())) {
+    if (spawner == nullptr || thrower.Travel().startSection < 0 ||
+        thrower.Travel().startSection >= static_cast<int>(spawner->listSections.size())) {
         return std::nullopt;
     }
-    const Entity* section = spawner->listSections[static_cast<std::size_t>(thrower.startSection)].Get();
+    const Entity* section =
+        spawner->listSections[static_cast<std::size_t>(thrower.Travel().startSection)].Get();
     const flow::DoActionOnEnterMM* zone = section != nullptr ? FindGoalZone(*section) : nullptr;
     const Collider* volume = zone != nullptr ? TriggerOf(zone->GetEntity()) : nullptr;
     if (volume == nullptr) {

@@ -13,6 +13,7 @@ namespace sky::targets {
 
 namespace Log = platform::Log;
 using platform::Animator;
+using platform::LogTag;
 using platform::RigidBody;
 using platform::Routine;
 using platform::Transform;
@@ -27,7 +28,7 @@ void RagdollScript::ShootMe(Transform& point) {
     RigidBody* struck = BodyOf(point);
     if (struck == nullptr && !reportedBodilessPart_) {
         reportedBodilessPart_ = true;
-        Log::Error("RAGDOLL: [" + GetName() + "] the struck part [" + point.GetEntity().GetName() +
+        Log::Error(LogTag{"RAGDOLL", GetName()}, "the struck part [", point.GetEntity().GetName(),
                    "] has no rigid body; hits on it push nothing");
     }
     if (IsRagDoll) {
@@ -140,8 +141,8 @@ void RagdollScript::Push(RigidBody* part) {
     if (from == nullptr) {
         if (!reportedNoShooter_) {
             reportedNoShooter_ = true;
-            Log::Warning("RAGDOLL: [" + GetName() +
-                         "] hit with no shooter set; the struck part is not pushed");
+            Log::Warning(LogTag{"RAGDOLL", GetName()},
+                         "hit with no shooter set; the struck part is not pushed");
         }
         return;
     }

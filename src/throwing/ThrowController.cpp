@@ -52,27 +52,32 @@ void ThrowController::Awake() {
 }
 
 void ThrowController::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&ThrowController::OnSectionStart>(Events::SectionStart);
+    Subscribe<&ThrowController::OnSectionCompleted>(Events::SectionCompleted);
+    Subscribe<&ThrowController::OnFeverUpdate>(Events::FEVERUPDATE);
+    Subscribe<&ThrowController::OnGameOver>(Events::GameOver);
+    Subscribe<&ThrowController::OnResetCam>(Events::RESETCAM);
+    Subscribe<&ThrowController::OnSectionDone>(Events::SECTIONDONE);
 }
 
 void ThrowController::Start() {
     if (const Entity* followCam = vistaFollowCam1.Get()) {
-        camfollowStartPos = followCam->GetTransform().GetPosition();
+        travel_.camfollowStartPos = followCam->GetTransform().GetPosition();
     }
-    animator = GetComponent<Animator>();
-    rootTrans = &GetTransform();
-    rootTranStartPos = GetTransform().GetPosition();
-    newStartPos = rootTranStartPos;
+    animator_ = GetComponent<Animator>();
+    travel_.rootTrans = &GetTransform();
+    travel_.rootTranStartPos = GetTransform().GetPosition();
+    travel_.newStartPos = travel_.rootTranStartPos;
 
     if (isAIController) {
         // NOTE: the draw never takes the registry's last template (0 up to the count minus 2).
         const flow::WeaponMgr* registry = flow::WeaponMgr::Instance();
         const int count = registry != nullptr ? static_cast<int>(registry->weaponTemplates.size()) : 0;
-        weaponIdx = GetWorld().GetRandom().Range(0, count - 1);
+        cycle_.weaponIdx = GetWorld().GetRandom().Range(0, count - 1);
     } else {
-        weaponIdx = PlayerWeaponIdx;
+        cycle_.weaponIdx = PlayerWeaponIdx;
     }
-    InitWeapon(weaponIdx, true, false);
+    InitWeapon(cycle_.weaponIdx, true, false);
     InitDots();
     InitializeFeedbacks();
     if (isAIController) {
@@ -86,11 +91,12 @@ void ThrowController::InitDots() {
     if (dot == nullptr || parent == nullptr) {
         return;
     }
-    pooledDots.reserve(pooledDots.size() + static_cast<std::size_t>(std::max(NUM_DOTS_TO_SHOW, 0)));
+    cycle_.pooledDots.reserve(cycle_.pooledDots.size() +
+                              static_cast<std::size_t>(std::max(NUM_DOTS_TO_SHOW, 0)));
     for (int i = 0; i < NUM_DOTS_TO_SHOW; ++i) {
         Entity& made =
             GetWorld().Instantiate(*dot, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
-        pooledDots.emplace_back(made.GetTransform());
+        cycle_.pooledDots.emplace_back(made.GetTransform());
     }
 }
 
@@ -108,7 +114,7 @@ void ThrowController::Update() {
     const bool released = input.GetMouseButtonUp(PrimaryButton);
 
     UpdateRestartLock(pressed);
-    if (runNow && movingType == MovingTypePl::Run) {
+    if (travel_.runNow && movingType == MovingTypePl::Run) {
         RunStep();
     }
     // Opponents throw from their routine.
@@ -121,39 +127,39 @@ void ThrowController::Update() {
 // NOTE: opponents count the player's presses too, so after a restart they stay locked until the
 // player's second press. The first press is only counted; the second also acts as a press.
 void ThrowController::UpdateRestartLock(bool pressed) {
-    if (!isRestart || !pressed || unlock > 1) {
+    if (!cycle_.isRestart || !pressed || cycle_.unlock > 1) {
         return;
     }
-    if (unlock == 1) {
-        isRestart = false;
-        notReady = false;
+    if (cycle_.unlock == 1) {
+        cycle_.isRestart = false;
+        cycle_.notReady = false;
     }
-    ++unlock;
+    ++cycle_.unlock;
 }
 
 void ThrowController::UpdatePlayerInput(bool pressed, bool released) {
-    if (hasWeapon) {
+    if (cycle_.hasWeapon) {
         // NOTE: the lock is only tested while a weapon is held, so a press between launch and
         // re-arm still winds up.
-        if (notReady) {
+        if (cycle_.notReady) {
             return;
         }
         if (released) {
-            hasWeapon = false;
-            returnTime = 0.0f;
+            cycle_.hasWeapon = false;
+            cycle_.returnTime = 0.0f;
             Fire(ThrowAnimID);
         }
     }
     // A press and a release in one frame: the release threw above, the press winds up, and the
     // next weapon then charges without a press.
-    if (pressed && !isDragging) {
+    if (pressed && !cycle_.isDragging) {
         Fire(ChargeAnim);
         PlayIfSet(ThrowStartFB);
-        isDragging = true;
+        cycle_.isDragging = true;
     } else if (released) {
-        isDragging = false;
+        cycle_.isDragging = false;
     }
-    if (hasWeapon && isDragging) {
+    if (cycle_.hasWeapon && cycle_.isDragging) {
         Charge();
     }
 }
@@ -161,7 +167,7 @@ void ThrowController::UpdatePlayerInput(bool pressed, bool released) {
 // NOTE: at the cap the power alternates between the cap (a clamping frame) and the cap plus one
 // frame's gain (an adding frame), so a launch may use up to one frame's gain above the cap.
 void ThrowController::Charge() {
-    WeaponScript* held = weaponScript.Get();
+    WeaponScript* held = cycle_.weaponScript.Get();
     if (held == nullptr) {
         return;
     }
@@ -171,9 +177,9 @@ void ThrowController::Charge() {
     }
     const float dt = GetWorld().GetTime().DeltaTime();
     held->minVelocity += ChargePerSecond * dt;
-    feedBackHoldingTime += dt;
-    if (feedBackHoldingTime >= FeeBackHoldingInterval) {
-        feedBackHoldingTime = 0.0f;
+    cycle_.feedBackHoldingTime += dt;
+    if (cycle_.feedBackHoldingTime >= FeeBackHoldingInterval) {
+        cycle_.feedBackHoldingTime = 0.0f;
         PlayIfSet(FBHolding);
     }
 }
@@ -183,7 +189,7 @@ void ThrowController::Charge() {
 Routine ThrowController::RandomTimedShootingRoutine() {
     Random& random = GetWorld().GetRandom();
     for (;;) {
-        while (notReady) {
+        while (cycle_.notReady) {
             co_await NextFrame();
         }
         // NOTE: the lock is not looked at during the pause, only before it and after the wind-up.
@@ -194,10 +200,10 @@ Routine ThrowController::RandomTimedShootingRoutine() {
         }
         Fire(ChargeAnim);
         co_await Seconds(random.Range(AIWindUpMin, AIWindUpMax));
-        WeaponScript* held = weaponScript.Get();
-        if (hasWeapon && !notReady && held != nullptr) {
+        WeaponScript* held = cycle_.weaponScript.Get();
+        if (cycle_.hasWeapon && !cycle_.notReady && held != nullptr) {
             held->minVelocity = random.Range(held->minVelocity, held->maxVelocity);
-            hasWeapon = false;
+            cycle_.hasWeapon = false;
             Fire(ThrowAnimID);
             PlayIfSet(ThrowStartFB);
         } else {
@@ -206,29 +212,14 @@ Routine ThrowController::RandomTimedShootingRoutine() {
     }
 }
 
-/* EVENTS */
-
-void ThrowController::OnEvent(const GameEvent& event) {
-    const std::string_view name = event.EventName;
-    if (name == Events::SectionStart) {
-        OnSectionStart(event.EventValue);
-    } else if (name == Events::SectionCompleted) {
-        OnSectionCompleted();
-    } else if (name == Events::FEVERUPDATE && IsPlayer()) {
-        OnFeverUpdate();
-    } else if (name == Events::GameOver) {
-        OnGameOver();
-    } else if (name == Events::RESETCAM) {
-        OnResetCam();
-    } else if (name == Events::SECTIONDONE && event.EventValue == GetEntity().GetName()) {
-        OnSectionDone();
-    }
-}
-
 /* HELPERS */
 
+Animator* ThrowController::GetAnimator() const {
+    return animator_.Get();
+}
+
 void ThrowController::Fire(int trigger) {
-    if (Animator* own = animator.Get()) {
+    if (Animator* own = animator_.Get()) {
         own->SetTrigger(trigger);
     }
 }

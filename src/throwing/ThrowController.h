@@ -13,7 +13,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/events/EventListener.h"
 #include "platform/events/GameEvent.h"
 #include "throwing/MovingTypePl.h"
 
@@ -30,7 +29,7 @@ namespace sky::throwing {
 
 class WeaponScript;
 
-class ThrowController : public platform::Component, public platform::EventListener<platform::GameEvent> {
+class ThrowController : public platform::Component {
 public:
     // Launch power gained per second of holding.
     static constexpr float ChargePerSecond = 60.0f;
@@ -86,47 +85,58 @@ public:
     platform::Ref<platform::FeedbackSet> FeverModus;
     platform::Ref<platform::FeedbackSet> FBHolding;
 
-    /* STATE: INPUT AND WEAPON CYCLE */
-    std::vector<platform::Ref<platform::Transform>> pooledDots;
-    // The player is holding the button.
-    bool isDragging = false;
-    // A weapon is in the hand and may be thrown.
-    bool hasWeapon = true;
-    bool pulling = false;
-    platform::Ref<platform::Transform> rootTrans;
-    platform::Ref<platform::Animator> animator;
-    platform::Ref<platform::RigidBody> weaponRb;
-    platform::Ref<WeaponScript> weaponScript;
-    // The weapon cycle's timer: set by a release, a pull, a catch and a weapon set-up. A run
-    // between sections keeps its own progress (runProgress), so none of these moves the thrower.
-    float returnTime = 0.0f;
-    // Throwing is locked (until the first "SectionStart", and while the level is over).
-    bool notReady = true;
-    // Restart lock: set by a restart, released by the player's second press.
-    bool isRestart = false;
-    int unlock = 0;
-    float feedBackHoldingTime = 0.0f;
-    int hitScoreAI = 0;
-    int feverProgress = 0;
-    bool feverWeaponIsready = false;
-    bool feverWeaponUsed = false;
-    bool wonLevel = false;
-    // Weapons referenced before a newer one was made; destroyed when the level ends.
-    std::vector<platform::Ref<platform::Entity>> allWeapons;
-    // Registry index of this thrower's normal weapon.
-    int weaponIdx = PlayerWeaponIdx;
+    /* RUN-TIME STATE — kept by the thrower itself; read through WeaponCycle() and Travel() */
+    struct WeaponCycleState {
+        std::vector<platform::Ref<platform::Transform>> pooledDots;
+        // The player is holding the button.
+        bool isDragging = false;
+        // A weapon is in the hand and may be thrown.
+        bool hasWeapon = true;
+        bool pulling = false;
+        platform::Ref<platform::RigidBody> weaponRb;
+        platform::Ref<WeaponScript> weaponScript;
+        // The weapon cycle's timer: set by a release, a pull, a catch and a weapon set-up. A run
+        // between sections keeps its own progress (runProgress), so none of these moves the
+        // thrower.
+        float returnTime = 0.0f;
+        // Throwing is locked (until the first "SectionStart", and while the level is over).
+        bool notReady = true;
+        // Restart lock: set by a restart, released by the player's second press.
+        bool isRestart = false;
+        int unlock = 0;
+        float feedBackHoldingTime = 0.0f;
+        int hitScoreAI = 0;
+        int feverProgress = 0;
+        bool feverWeaponIsready = false;
+        bool feverWeaponUsed = false;
+        bool wonLevel = false;
+        // Weapons referenced before a newer one was made, destroyed when the level ends; the
+        // ones already gone are forgotten as the next one joins.
+        std::vector<platform::Ref<platform::Entity>> allWeapons;
+        // Weapons that left the hand and were replaced, over the whole session.
+        int weaponsReplacedAfterThrow = 0;
+        // Registry index of this thrower's normal weapon.
+        int weaponIdx = PlayerWeaponIdx;
+    };
 
-    /* STATE: TRAVEL */
-    glm::vec3 camfollowStartPos{0.0f};
-    glm::vec3 rootTranStartPos{0.0f};
-    // Index of the section the thrower stands on.
-    int startSection = 0;
-    bool runNow = false;
-    // Progress of the current run or jump along its curve, 0 to 1.
-    float runProgress = 0.0f;
-    glm::vec3 nextPos{0.0f};
-    glm::vec3 newStartPos{0.0f};
-    glm::vec3 newCurvePoint{0.0f};
+    struct TravelState {
+        platform::Ref<platform::Transform> rootTrans;
+        glm::vec3 camfollowStartPos{0.0f};
+        glm::vec3 rootTranStartPos{0.0f};
+        // Index of the section the thrower stands on.
+        int startSection = 0;
+        bool runNow = false;
+        // Progress of the current run or jump along its curve, 0 to 1.
+        float runProgress = 0.0f;
+        glm::vec3 nextPos{0.0f};
+        glm::vec3 newStartPos{0.0f};
+        glm::vec3 newCurvePoint{0.0f};
+    };
+
+    [[nodiscard]] const WeaponCycleState& WeaponCycle() const { return cycle_; }
+    [[nodiscard]] const TravelState& Travel() const { return travel_; }
+    // The thrower's own animator, found at start-up; null before.
+    [[nodiscard]] platform::Animator* GetAnimator() const;
 
     /* ANIMATOR PARAMETERS */
     const int ThrowAnimID;
@@ -160,13 +170,18 @@ public:
     // Whether this is the player's thrower rather than an opponent.
     [[nodiscard]] bool IsPlayer() const { return !isAIController; }
 
+    /* FOR TESTS AND TOOLS — put the thrower in a state play would take a while to reach */
+    // Stands it on section `index` of the spawner's chain, without moving it.
+    void PlaceOnSection(int index) { travel_.startSection = index; }
+    // Makes the fever weapon ready, as a full gauge does.
+    void MakeFeverReady() { cycle_.feverWeaponIsready = true; }
+
     /* LIFECYCLE AND EVENTS */
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
-    void OnEvent(const platform::GameEvent& event) override;
 
     static void Describe(platform::TypeInfo<ThrowController>& t);
 
@@ -179,6 +194,7 @@ private:
 
     /* WEAPON CYCLE */
     platform::Routine CreateNewWeapon();
+    // The player's gauge only: opponents hear the notice too and ignore it.
     void OnFeverUpdate();
     void OnSectionCompleted();
     void OnGameOver();
@@ -193,9 +209,10 @@ private:
     void ShowHitScore();
 
     /* TRAVEL */
-    void OnSectionStart(std::string_view value);
+    void OnSectionStart(const platform::GameEvent& event);
     void OnResetCam();
-    void OnSectionDone();
+    // Only the thrower the notice names moves on.
+    void OnSectionDone(const platform::GameEvent& event);
     void SetOffFor(glm::vec3 target);
     void RunStep();
     void ShowSectionProgress() const;
@@ -205,6 +222,9 @@ private:
     void Fire(int trigger);
     void SetDotsShown(bool shown);
 
+    WeaponCycleState cycle_;
+    TravelState travel_;
+    platform::Ref<platform::Animator> animator_;
     // The finish announced a second after the last section, while it is pending.
     platform::RoutineId finishRoutine_;
 };

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "flow/GameEvents.h"
+#include "flow/GameTags.h"
+#include "flow/HudIds.h"
 #include "flow/LevelSectionSpawner.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -22,7 +24,6 @@ namespace Events = flow::GameEvents;
 namespace {
 
 // The heads-up progress bar that shows the player's sections.
-constexpr std::string_view SectionBarId = "Player1";
 // Progress per second of a run (2 s long) and of a jump (0.5 s).
 constexpr float RunSpeed = 0.5f;
 constexpr float JumpSpeed = 2.0f;
@@ -47,7 +48,7 @@ void SetEntityActive(const Ref<Entity>& target, bool active) {
 
 void SetBar(float current, float max) {
     if (ui::GUIManager* hud = ui::GUIManager::Instance()) {
-        hud->UpdateHealthBar(current, 0.0f, max, std::string(SectionBarId));
+        hud->UpdateHealthBar(current, 0.0f, max, std::string(flow::HudIds::PlayerBar));
     }
 }
 
@@ -67,26 +68,26 @@ glm::vec3 ThrowController::GetQuadraticCurvePoint(float t, glm::vec3 p0, glm::ve
 // A run or a finish still under way belongs to the level that ended: carried on, the run would
 // leave the thrower off the new level's chain (past the castle after a finish run), and the
 // finish would be announced in the new level.
-void ThrowController::OnSectionStart(std::string_view value) {
-    if (runNow) {
-        runNow = false;
+void ThrowController::OnSectionStart(const GameEvent& event) {
+    if (travel_.runNow) {
+        travel_.runNow = false;
         Fire(IdleAnim);
     }
     StopRoutine(finishRoutine_);
     // A weapon launched as the level before ended would be found by this level's rebuilt goal
     // zones and credit a section nobody threw for.
     DestroyThrownWeapons();
-    GetTransform().SetPosition(rootTranStartPos);
-    newStartPos = rootTranStartPos;
-    startSection = 0;
-    unlock = 0;
+    GetTransform().SetPosition(travel_.rootTranStartPos);
+    travel_.newStartPos = travel_.rootTranStartPos;
+    travel_.startSection = 0;
+    cycle_.unlock = 0;
     // "RESTART" keeps everyone locked until the player's second press.
-    const bool restart = value == Events::RESTART;
-    notReady = restart;
-    isRestart = restart;
+    const bool restart = event.EventValue == Events::RESTART;
+    cycle_.notReady = restart;
+    cycle_.isRestart = restart;
     SetDotsShown(true);
-    wonLevel = false;
-    hitScoreAI = 0;
+    cycle_.wonLevel = false;
+    cycle_.hitScoreAI = 0;
     ShowHitScore();
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
     const float sections =
@@ -100,21 +101,24 @@ void ThrowController::OnResetCam() {
     SetEntityActive(vistaFollowCam1, false);
     for (const Ref<Entity>* camera : {&vistaFollowCam1, &vistaStadyCam}) {
         if (Entity* entity = camera->Get()) {
-            entity->GetTransform().SetPosition(camfollowStartPos);
+            entity->GetTransform().SetPosition(travel_.camfollowStartPos);
         }
     }
 }
 
 /* SECTION ADVANCE */
 
-void ThrowController::OnSectionDone() {
-    ++startSection;
+void ThrowController::OnSectionDone(const GameEvent& event) {
+    if (event.EventValue != GetEntity().GetName()) {
+        return;
+    }
+    ++travel_.startSection;
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
     const int sectionCount = spawner != nullptr ? static_cast<int>(spawner->listSections.size()) : 0;
     const bool player = GetEntity().GetName() == Events::PlayerName;
 
-    if (startSection < sectionCount) {
-        const Entity* section = spawner->listSections[static_cast<std::size_t>(startSection)].Get();
+    if (travel_.startSection < sectionCount) {
+        const Entity* section = spawner->listSections[static_cast<std::size_t>(travel_.startSection)].Get();
         if (section != nullptr && section->GetChildCount() > 0) {
             SetOffFor(section->GetChild(0).GetTransform().GetPosition());
         }
@@ -136,13 +140,13 @@ void ThrowController::OnSectionDone() {
     }
 
     // Past the last section: run on to the finish, once.
-    if (notReady) {
+    if (cycle_.notReady) {
         return;
     }
     if (player) {
         ShowSectionProgress();
     }
-    notReady = true;
+    cycle_.notReady = true;
     SetOffFor(GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, FinishRunOn));
     finishRoutine_ = StartRoutine(WaitForReady(FinishSeconds));
 }
@@ -157,23 +161,23 @@ void ThrowController::ShowSectionProgress() const {
     const flow::LevelData& level = spawner->CurrentLevelData;
     const float total = level.randomCreation ? static_cast<float>(level.numOfSections)
                                              : static_cast<float>(level.sectionEnviroments.size());
-    SetBar(static_cast<float>(startSection), total);
+    SetBar(static_cast<float>(travel_.startSection), total);
 }
 
 // Each thrower keeps its own lane: only the target's y and z are taken.
 void ThrowController::SetOffFor(glm::vec3 target) {
     Transform& self = GetTransform();
-    nextPos = target;
-    nextPos.x = self.GetPosition().x;
-    newStartPos = self.GetPosition();
+    travel_.nextPos = target;
+    travel_.nextPos.x = self.GetPosition().x;
+    travel_.newStartPos = self.GetPosition();
     if (movingType == MovingTypePl::Teleport) {
-        self.SetPosition(nextPos);
+        self.SetPosition(travel_.nextPos);
         return;
     }
-    runProgress = 0.0f;
+    travel_.runProgress = 0.0f;
     speedMove = RunSpeed;
-    runNow = true;
-    newCurvePoint = nextPos - glm::vec3(0.0f, 0.0f, RunCurveShortfall);
+    travel_.runNow = true;
+    travel_.newCurvePoint = travel_.nextPos - glm::vec3(0.0f, 0.0f, RunCurveShortfall);
     Fire(RunAnim);
 }
 
@@ -183,27 +187,28 @@ void ThrowController::SetOffFor(glm::vec3 target) {
 // of the section it ran to.
 void ThrowController::RunStep() {
     Transform& self = GetTransform();
-    if (runProgress < 1.0f) {
-        self.SetPosition(GetQuadraticCurvePoint(runProgress, newStartPos, newCurvePoint, nextPos));
-        runProgress += speedMove * GetWorld().GetTime().DeltaTime();
+    if (travel_.runProgress < 1.0f) {
+        self.SetPosition(GetQuadraticCurvePoint(travel_.runProgress, travel_.newStartPos,
+                                                travel_.newCurvePoint, travel_.nextPos));
+        travel_.runProgress += speedMove * GetWorld().GetTime().DeltaTime();
         return;
     }
-    runNow = false;
+    travel_.runNow = false;
     Fire(IdleAnim);
-    self.SetPosition({self.GetPosition().x, rootTranStartPos.y, nextPos.z});
-    Log::Info("END REACHED: " + GetEntity().GetName());
+    self.SetPosition({self.GetPosition().x, travel_.rootTranStartPos.y, travel_.nextPos.z});
+    Log::Info("END REACHED: ", GetEntity().GetName());
 }
 
 void ThrowController::OnTriggerEnter(Collider& other) {
-    if (!runNow || !other.GetEntity().CompareTag("Jump")) {
+    if (!travel_.runNow || !other.GetEntity().CompareTag(flow::GameTags::Jump)) {
         return;
     }
-    Log::Info("JUMP!!" + GetEntity().GetName());
+    Log::Info("JUMP!!", GetEntity().GetName());
     speedMove = JumpSpeed;
-    runProgress = 0.0f;
+    travel_.runProgress = 0.0f;
     const glm::vec3 pad = other.GetTransform().GetPosition();
-    newStartPos = {GetTransform().GetPosition().x, 0.0f, pad.z};
-    newCurvePoint.y = JumpCurveHeight;
+    travel_.newStartPos = {GetTransform().GetPosition().x, 0.0f, pad.z};
+    travel_.newCurvePoint.y = JumpCurveHeight;
     Fire(JumpAnim);
 }
 
@@ -213,7 +218,7 @@ Routine ThrowController::WaitForReady(float _timeToWait) {
     co_await Seconds(_timeToWait);
     if (Entity* castleCam = vistaCamBurg.Get()) {
         castleCam->SetActive(true);
-        castleCam->GetTransform().SetPosition({CastleCamX, CastleCamY, nextPos.z - CastleCamBehind});
+        castleCam->GetTransform().SetPosition({CastleCamX, CastleCamY, travel_.nextPos.z - CastleCamBehind});
     }
     Fire(VictoryAnim);
     RaiseGameEvent(GetWorld().Events(), Events::LASTHOLE, GetEntity().GetName());

@@ -43,7 +43,7 @@ void SetWorldX(const Ref<Transform>& target, float x) {
 } // namespace
 
 bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
-    Animator* own = animator.Get();
+    Animator* own = animator_.Get();
     if (own != nullptr) {
         own->SetEnabled(false);
     }
@@ -73,20 +73,24 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
             if (InHand(*previous)) {
                 TakeOutOfPlay(previous->GetEntity());
             } else {
-                allWeapons.emplace_back(previous->GetEntity());
+                // Those destroyed at a level end are forgotten here, so the list holds one level's
+                // throws at most, not every throw of the session.
+                std::erase_if(cycle_.allWeapons, [](const Ref<Entity>& earlier) { return !earlier; });
+                cycle_.allWeapons.emplace_back(previous->GetEntity());
+                ++cycle_.weaponsReplacedAfterThrow;
             }
         }
         weapon = &made.GetTransform();
     }
     if (Transform* held = weapon.Get()) {
-        weaponRb = held->GetEntity().GetComponent<RigidBody>();
-        weaponScript = held->GetEntity().GetComponent<WeaponScript>();
-        if (WeaponScript* flight = weaponScript.Get()) {
+        cycle_.weaponRb = held->GetEntity().GetComponent<RigidBody>();
+        cycle_.weaponScript = held->GetEntity().GetComponent<WeaponScript>();
+        if (WeaponScript* flight = cycle_.weaponScript.Get()) {
             flight->throwCtrl = this;
         }
     }
-    returnTime = 0.0f;
-    hasWeapon = true;
+    cycle_.returnTime = 0.0f;
+    cycle_.hasWeapon = true;
     if (own != nullptr) {
         own->SetEnabled(true);
     }
@@ -96,16 +100,16 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
 void ThrowController::WeaponThrow() {
     PlayIfSet(ThrowFB);
     SetDotsShown(false);
-    if (feverWeaponIsready) {
-        feverWeaponUsed = true;
+    if (cycle_.feverWeaponIsready) {
+        cycle_.feverWeaponUsed = true;
         if (RadialProgressBar* gauge = m_RadialPrg.Get()) {
-            gauge->UpdateBar(static_cast<float>(feverProgress), static_cast<float>(minFever),
+            gauge->UpdateBar(static_cast<float>(cycle_.feverProgress), static_cast<float>(minFever),
                              static_cast<float>(maxFever));
         }
     }
     Transform* launched = weapon.Get();
-    RigidBody* body = weaponRb.Get();
-    WeaponScript* flight = weaponScript.Get();
+    RigidBody* body = cycle_.weaponRb.Get();
+    WeaponScript* flight = cycle_.weaponScript.Get();
     if (launched != nullptr && body != nullptr && flight != nullptr) {
         launched->SetParent(nullptr, true);
         body->SetDetectCollisions(true);
@@ -121,14 +125,14 @@ void ThrowController::WeaponThrow() {
         // weapon by one degree; the launch is along the weapon's own axes after this. Set on the
         // body, which the push reads, and on the transform at once.
         body->SetRotation(QuatFromEuler(GetTransform().Forward()));
-        hasWeapon = false;
-        pulling = false;
+        cycle_.hasWeapon = false;
+        cycle_.pulling = false;
         if (start != nullptr && target != nullptr) {
             flight->SetForce(target->GetPosition() - start->GetPosition(), 0.0f);
         }
     } else {
-        hasWeapon = false;
-        pulling = false;
+        cycle_.hasWeapon = false;
+        cycle_.pulling = false;
     }
     StartRoutine(CreateNewWeapon());
 }
@@ -136,14 +140,14 @@ void ThrowController::WeaponThrow() {
 // Runs after every launch, whatever the launched weapon meets meanwhile.
 Routine ThrowController::CreateNewWeapon() {
     co_await Seconds(RearmSeconds);
-    if (InitWeapon(weaponIdx, true, false)) {
-        hasWeapon = true;
+    if (InitWeapon(cycle_.weaponIdx, true, false)) {
+        cycle_.hasWeapon = true;
     }
 }
 
 void ThrowController::WeaponStartPull(bool hideModel) {
-    returnTime = 0.0f;
-    if (RigidBody* body = weaponRb.Get()) {
+    cycle_.returnTime = 0.0f;
+    if (RigidBody* body = cycle_.weaponRb.Get()) {
         // NOTE: a kinematic body falls asleep by itself after a step in which nothing moved it,
         // so a weapon frozen in the air sleeps from the next step on; one in a moving hand wakes.
         body->Sleep();
@@ -151,7 +155,7 @@ void ThrowController::WeaponStartPull(bool hideModel) {
         body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
         body->SetKinematic(true);
     }
-    if (WeaponScript* flight = weaponScript.Get()) {
+    if (WeaponScript* flight = cycle_.weaponScript.Get()) {
         flight->activated = true;
         if (hideModel) {
             if (Transform* shown = flight->model.Get()) {
@@ -162,8 +166,8 @@ void ThrowController::WeaponStartPull(bool hideModel) {
             }
         }
     }
-    pulling = true;
-    if (Animator* own = animator.Get()) {
+    cycle_.pulling = true;
+    if (Animator* own = animator_.Get()) {
         own->SetBool(PullAnim, true);
     }
 }
@@ -173,54 +177,54 @@ void ThrowController::WeaponCatch() {
     if (caught != nullptr) {
         PlayIfSet(CatchFB, caught->GetPosition());
     }
-    returnTime = 0.0f;
-    pulling = false;
+    cycle_.returnTime = 0.0f;
+    cycle_.pulling = false;
     if (caught != nullptr) {
         caught->SetParent(hand.Get(), true);
-        if (WeaponScript* flight = weaponScript.Get()) {
+        if (WeaponScript* flight = cycle_.weaponScript.Get()) {
             flight->activated = false;
             flight->ResetModel();
         }
         caught->SetLocalEulerAngles(glm::vec3(0.0f));
         caught->SetLocalPosition(glm::vec3(0.0f));
     }
-    hasWeapon = true;
-    if (Animator* own = animator.Get()) {
+    cycle_.hasWeapon = true;
+    if (Animator* own = animator_.Get()) {
         own->SetBool(PullAnim, false);
     }
-    if (feverWeaponUsed) {
-        feverWeaponIsready = false;
-        feverWeaponUsed = false;
-        InitWeapon(weaponIdx, true, false);
-    } else if (feverWeaponIsready) {
-        feverWeaponUsed = false;
+    if (cycle_.feverWeaponUsed) {
+        cycle_.feverWeaponIsready = false;
+        cycle_.feverWeaponUsed = false;
+        InitWeapon(cycle_.weaponIdx, true, false);
+    } else if (cycle_.feverWeaponIsready) {
+        cycle_.feverWeaponUsed = false;
         InitWeapon(FeverWeaponIdx, true, true);
     }
-    if (wonLevel && IsPlayer()) {
+    if (cycle_.wonLevel && IsPlayer()) {
         Fire(VictoryAnim);
     }
     AimDownOwnLane();
-    if (!wonLevel) {
+    if (!cycle_.wonLevel) {
         SetDotsShown(true);
     }
 }
 
 void ThrowController::WeaponStuck() {
-    returnTime = 1.0f;
-    if (WeaponScript* flight = weaponScript.Get()) {
+    cycle_.returnTime = 1.0f;
+    if (WeaponScript* flight = cycle_.weaponScript.Get()) {
         flight->activated = false;
     }
 }
 
 void ThrowController::IncreaseAIScore(int add) {
-    hitScoreAI += add;
+    cycle_.hitScoreAI += add;
     ShowHitScore();
 }
 
-// Counts the opponent's display over to hitScoreAI.
+// Counts the opponent's display over to cycle_.hitScoreAI.
 void ThrowController::ShowHitScore() {
     if (WorldText* display = uiHitCnter.Get()) {
-        TweenWorldText(*display, std::to_string(hitScoreAI), HitScoreSeconds, ScrambleMode::Custom,
+        TweenWorldText(*display, std::to_string(cycle_.hitScoreAI), HitScoreSeconds, ScrambleMode::Custom,
                        HitScoreScramble);
     }
 }
@@ -229,31 +233,31 @@ void ThrowController::ShowHitScore() {
 // with the counter, which is 0 by then.
 void ThrowController::OnFeverUpdate() {
     RadialProgressBar* gauge = m_RadialPrg.Get();
-    if (gauge == nullptr) {
+    if (!IsPlayer() || gauge == nullptr) {
         return;
     }
-    ++feverProgress;
-    gauge->UpdateBar(static_cast<float>(feverProgress), static_cast<float>(minFever),
+    ++cycle_.feverProgress;
+    gauge->UpdateBar(static_cast<float>(cycle_.feverProgress), static_cast<float>(minFever),
                      static_cast<float>(maxFever));
-    if (feverProgress >= maxFever) {
+    if (cycle_.feverProgress >= maxFever) {
         TweenSystem::Of(GetWorld())
             .ShakeScale(gauge->GetTransform(), FeverShakeSeconds, FeverShakeStrength, FeverShakeVibrato,
                         FeverShakeRandomness, true);
-        feverProgress = 0;
-        feverWeaponIsready = true;
+        cycle_.feverProgress = 0;
+        cycle_.feverWeaponIsready = true;
     }
 }
 
 void ThrowController::OnSectionCompleted() {
     SetDotsShown(false);
     Fire(VictoryAnim);
-    notReady = true;
-    wonLevel = true;
+    cycle_.notReady = true;
+    cycle_.wonLevel = true;
     DestroyThrownWeapons();
 }
 
 void ThrowController::OnGameOver() {
-    notReady = true;
+    cycle_.notReady = true;
     if (IsPlayer()) {
         Fire(LoseAnim);
     }
@@ -261,7 +265,7 @@ void ThrowController::OnGameOver() {
 }
 
 void ThrowController::DestroyThrownWeapons() {
-    for (const Ref<Entity>& earlier : allWeapons) {
+    for (const Ref<Entity>& earlier : cycle_.allWeapons) {
         if (Entity* left = earlier.Get()) {
             TakeOutOfPlay(*left);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameEvents.h"
+#include "flow/GameTags.h"
 #include "platform/core/Maths.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
@@ -86,10 +87,15 @@ void WeaponScript::OnCollisionEnter(const Collision& collision) {
         body->SetKinematic(true);
     }
     // Stuck in a moving obstacle, the weapon rides along with it.
-    if (collision.GetEntity().CompareTag("Obstacle")) {
+    if (collision.GetEntity().CompareTag(flow::GameTags::Obstacle)) {
         GetTransform().SetParent(&collision.GetTransform(), true);
     }
     RaiseGameEvent(GetWorld().Events(), Events::CHECKPOS);
+}
+
+const Entity* WeaponScript::ThrowerEntity() const {
+    const ThrowController* thrower = throwCtrl.Get();
+    return thrower != nullptr ? &thrower->GetEntity() : nullptr;
 }
 
 bool WeaponScript::InFlight() const {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "flow/ThrownWeapon.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -18,7 +19,7 @@ namespace sky::throwing {
 
 class ThrowController;
 
-class WeaponScript : public platform::Component {
+class WeaponScript : public platform::Component, public flow::ThrownWeapon {
 public:
     /* SETTINGS (on the weapon template) */
     // Trail effect, shown while the weapon flies; optional.
@@ -61,7 +62,9 @@ public:
     // Launched and not yet stuck or caught: what it touches now is a hit. A weapon stuck in
     // the physics step being reported still counts as flying, so that what it touched on its way
     // in counts whatever order that step's contacts come in.
-    [[nodiscard]] bool InFlight() const;
+    [[nodiscard]] bool InFlight() const override;
+    // throwCtrl's entity, or null.
+    [[nodiscard]] const platform::Entity* ThrowerEntity() const override;
 
     /* LIFECYCLE AND CONTACTS */
     void Start() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/GameEvents.h"
+#include "flow/GameTags.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
@@ -16,6 +17,7 @@ namespace sky::throwing {
 
 using namespace platform;
 namespace Events = flow::GameEvents;
+namespace Tags = flow::GameTags;
 
 namespace {
 
@@ -99,29 +101,29 @@ bool WeaponTrigger::BeginTouch(Collider& other) {
 void WeaponTrigger::Judge(Collider& other) {
     const std::string_view tag = other.GetEntity().GetTag();
     ThrowController* owner = throwCtrl.Get();
-    if (tag == "Enemy") {
+    if (tag == Tags::Enemy) {
         Score(EnemyAIPoints);
         CountHit();
-    } else if (tag == "Bomb") {
+    } else if (tag == Tags::Bomb) {
         Score(BombAIPoints);
         CountHit();
-    } else if (tag == "Shield") {
+    } else if (tag == Tags::Shield) {
         PlayHitEffect(other);
         hasHittedShield = true;
         PullUnlessFeverReady(true);
-    } else if (tag == "Obstacle") {
+    } else if (tag == Tags::Obstacle) {
         PlayHitEffect(other);
         if (owner != nullptr) {
             owner->WeaponStartPull(false);
         }
-    } else if (tag == "Ground") {
+    } else if (tag == Tags::Ground) {
         PlayHitEffect(other);
-    } else if (tag == "RagDoll") {
+    } else if (tag == Tags::RagDoll) {
         PlayHitEffect(other);
         HitRagdoll(other);
-    } else if (tag == "LevelBounds") {
+    } else if (tag == Tags::LevelBounds) {
         RaiseGameEvent(GetWorld().Events(), Events::CASTLECAM);
-    } else if (tag == "INCASTLE") {
+    } else if (tag == Tags::InCastle) {
         if (owner != nullptr) {
             owner->WeaponStartPull(true);
         }
@@ -147,7 +149,7 @@ void WeaponTrigger::CountHit() {
         return;
     }
     ++numOfHits;
-    if (!owner->feverWeaponIsready && owner->IsPlayer() && numOfHits > FeverUpdHitNum) {
+    if (!owner->WeaponCycle().feverWeaponIsready && owner->IsPlayer() && numOfHits > FeverUpdHitNum) {
         RaiseGameEvent(GetWorld().Events(), Events::FEVERUPDATE);
         numOfHits = 0;
     }
@@ -160,7 +162,7 @@ void WeaponTrigger::PlayHitEffect(const Collider& other) {
 // A fever weapon goes through shields and enemies instead of being pulled back.
 void WeaponTrigger::PullUnlessFeverReady(bool hideModel) {
     ThrowController* owner = throwCtrl.Get();
-    if (owner != nullptr && !owner->feverWeaponIsready) {
+    if (owner != nullptr && !owner->WeaponCycle().feverWeaponIsready) {
         owner->WeaponStartPull(hideModel);
     }
 }

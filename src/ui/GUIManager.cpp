@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "flow/GameEvents.h"
-#include "flow/MyGameManager.h"
+#include "flow/LevelIndex.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -101,8 +101,8 @@ void GUIManager::SetEnemyScore(const std::string& score) {
 void GUIManager::SetLevelScore(const std::string& score) {
     int target = 0;
     if (!ParseDecimalInt(score, target)) {
-        Log::Warning("HUD: [" + GetName() + "] SetLevelScore needs a decimal int, got \"" + score +
-                     "\"; the level score stays " + std::to_string(LevelScoreInt));
+        Log::Warning(LogTag{"HUD", GetName()}, "SetLevelScore needs a decimal int, got \"", score,
+                     "\"; the level score stays ", LevelScoreInt);
         return;
     }
     if (target > 0) {
@@ -358,14 +358,15 @@ void GUIManager::IndexBarTexts() {
             continue;
         }
         if (!TxtProgrValues.emplace(bar->PlayerID, Ref<Text>(text)).second) {
-            Log::Warning("HUD: [" + GetName() + "] two health bars share the player id \"" + bar->PlayerID +
+            Log::Warning(LogTag{"HUD", GetName()}, "two health bars share the player id \"", bar->PlayerID,
                          "\"; only the first one's value text is shown");
         }
     }
 }
 
 void GUIManager::OnEnable() {
-    Subscribe<GameEvent>(*this);
+    Subscribe<&GUIManager::StoreCoins>(flow::GameEvents::SectionCompleted);
+    Subscribe<&GUIManager::DropDelayedShows>(flow::GameEvents::SectionStart);
     Subscribe<PointsEvent>(*this);
 }
 
@@ -375,7 +376,7 @@ void GUIManager::Start() {
             HUDCVGrp = group;
         }
     }
-    SetText(LevelTxt, std::to_string(flow::MyGameManager::CurLevelNum));
+    SetText(LevelTxt, std::to_string(flow::CurrentLevelIndex));
     RefreshPoints();
     SetPauseScreen(false);
     SetDeathScreen(false, 0.0f);
@@ -384,12 +385,8 @@ void GUIManager::Start() {
 
 /* EVENTS */
 
-void GUIManager::OnEvent(const GameEvent& event) {
-    if (event.EventName == flow::GameEvents::SectionCompleted) {
-        GetWorld().GetSettings().SetInt(COINS_KEY, coinsInt);
-    } else if (event.EventName == flow::GameEvents::SectionStart) {
-        DropDelayedShows();
-    }
+void GUIManager::StoreCoins() {
+    GetWorld().GetSettings().SetInt(COINS_KEY, coinsInt);
 }
 
 // A screen asked for by the attempt before (its won or death screen, due a second or two after

@@ -1,7 +1,10 @@
 // GUIManager: the heads-up display of a level in play: score texts in the world, level texts,
 // the level's score bar and its value text, the start/won/level/boss/death/pause screens with
 // their fades, the point total and the coin count kept in stored settings. One per scene.
-// Depends on the interface model, the kit's progress bars and point total, tweens and events.
+// The game feeds it one way: the manager, the spawner and the throwers call its operations
+// below (reached as Instance()); it hears the level's start and end and the coin notices on the
+// bus; it never calls back into the game. Depends on the interface model, the kit's progress
+// bars and point total, tweens, events and the game's level index and event names.
 #pragma once
 
 #include <functional>
@@ -30,7 +33,6 @@ namespace sky::ui {
 
 // Every field is optional: an operation whose target is not set skips that target.
 class GUIManager final : public platform::SingleInstance<GUIManager>,
-                         public platform::EventListener<platform::GameEvent>,
                          public platform::EventListener<platform::PointsEvent> {
 public:
     // Where the coin count is kept between runs (an int).
@@ -83,7 +85,7 @@ public:
     float fadeInTime = 0.5f;
 
     /* STATE */
-    // The level's target score: written by the section spawner and by SetLevelScore.
+    // The level's target score: set by SetLevelGoal (the section spawner) and by SetLevelScore.
     int LevelScoreInt = 0;
     // Opacities of Joystick and Buttons at creation (0 when not set).
     float _initialJoystickAlpha = 0.0f;
@@ -99,6 +101,8 @@ public:
     // shows "0" at once; LevelScoreInt becomes n, or 0 when n is negative. Any other text is the
     // caller's mistake: it is logged and both stay as they were.
     void SetLevelScore(const std::string& score);
+    // The level's target score as the section spawner builds the level; shows nothing by itself.
+    void SetLevelGoal(int points) { LevelScoreInt = points; }
     // The text LevelScore shows now (empty when it is not set).
     [[nodiscard]] std::string GetLevelScore() const;
     void SetLevelName(const std::string& level, const std::string& levelTo);
@@ -136,8 +140,6 @@ public:
     void Start() override;
 
     /* EVENTS */
-    // "SectionCompleted" stores the coin count; "SectionStart" drops the delayed shows.
-    void OnEvent(const platform::GameEvent& event) override;
     // AddCoin adds to the coin count; other kinds belong to the PointsManager.
     void OnEvent(const platform::PointsEvent& event) override;
 
@@ -165,6 +167,8 @@ private:
                                  float delay);
     [[nodiscard]] ScreenFade* FadeOf(platform::ObjectId screen);
     void DropDelayedShows();
+    // A completed level keeps the coins: "SectionCompleted" stores the count.
+    void StoreCoins();
     // Stops the fade of `slot`; false when none was under way.
     bool StopFade(ScreenFade& slot);
     // Stops the fade of `slot` if it is under way, leaving its screen where the fade was heading.

@@ -251,8 +251,8 @@ TEST_F(RangeRun, PrintsOneLinePerLevelThenASummaryWhileTheBotPlaysThePlayer) {
     EXPECT_GT(run->Bot().Holds(), 3);
     EXPECT_FALSE(run->Bot().LastHoldAimed()) << "the range has no goal zone to aim at";
     auto& player = *run->GetWorld().Find("Player")->GetComponent<throwing::ThrowController>();
-    EXPECT_GE(static_cast<int>(player.allWeapons.size()), run->Bot().Holds() - 1);
-    EXPECT_FALSE(player.isRestart) << "the bot tapped the restart lock open";
+    EXPECT_GE(static_cast<int>(player.WeaponCycle().weaponsReplacedAfterThrow), run->Bot().Holds() - 1);
+    EXPECT_FALSE(player.WeaponCycle().isRestart) << "the bot tapped the restart lock open";
 }
 
 TEST_F(RangeRun, TheSameSeedPlaysTheSameCourseAndAnotherSeedAnother) {
@@ -445,7 +445,7 @@ TEST_F(BotInGameScene, TheGoalZoneIsTheGateOfTheSectionTheThrowerStandsOn) {
     const auto& sections = flow::LevelSectionSpawner::Instance()->listSections;
     for (int index = 0; index < static_cast<int>(sections.size()); ++index) {
         SCOPED_TRACE(index);
-        player.startSection = index;
+        player.PlaceOnSection(index);
         const std::optional<glm::vec3> centre = PlayerBot::GoalZoneCentre(player);
         ASSERT_TRUE(centre.has_value());
         const Entity& section = *sections[static_cast<std::size_t>(index)].Get();
@@ -456,7 +456,7 @@ TEST_F(BotInGameScene, TheGoalZoneIsTheGateOfTheSectionTheThrowerStandsOn) {
                       sections[static_cast<std::size_t>(index) + 1].Get()->GetTransform().GetPosition().z);
         }
     }
-    player.startSection = static_cast<int>(sections.size());
+    player.PlaceOnSection(static_cast<int>(sections.size()));
     EXPECT_FALSE(PlayerBot::GoalZoneCentre(player).has_value()) << "past the last section";
 }
 
@@ -475,8 +475,8 @@ TEST(GameRun, WinsAreStoredInTheSettingsFileAndTheNextRunGoesOnFromThem) {
         run->Play(out, err);
         // The second level began with the restart lock, which the bot tapped open.
         const auto& player = *run->GetWorld().Find("Player")->GetComponent<throwing::ThrowController>();
-        EXPECT_FALSE(player.isRestart);
-        EXPECT_EQ(player.unlock, 2);
+        EXPECT_FALSE(player.WeaponCycle().isRestart);
+        EXPECT_EQ(player.WeaponCycle().unlock, 2);
     }
     int won = 0;
     for (const std::string& line : LinesOf(out.str())) {

@@ -265,7 +265,7 @@ private:
 
 TEST_F(LevelSectionSpawnerTest, AFixedLevelLinesUpItsSectionsWithTheCastleAndOverviewCameraBehind) {
     // A section keeps its world rotation and scale when it joins the environment.
-    for (const Ref<Entity>& copy : pool->pooledObjects) {
+    for (const Ref<Entity>& copy : pool->PooledObjects()) {
         if (copy->CompareTag("SecB")) {
             copy->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
             copy->GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
@@ -304,7 +304,7 @@ TEST_F(LevelSectionSpawnerTest, AFixedLevelLinesUpItsSectionsWithTheCastleAndOve
     // Built again without showing: the chain is placed switched off, and no copy is lost on the
     // way. A copy placed switched off is free in the pool's eyes and comes back for the next
     // request of its tag: refused, so that no entity holds two slots.
-    const std::size_t copies = pool->pooledObjects.size();
+    const std::size_t copies = pool->PooledObjects().size();
     spawner->CreateNewSection(false);
     EXPECT_EQ(PlacedNames(), (std::vector<std::string>{"Sec_A(Clone)", "Sec_B(Clone)"}));
     EXPECT_EQ(PlacedZ(), (std::vector<float>{0.0f, 16.0f}));
@@ -317,7 +317,7 @@ TEST_F(LevelSectionSpawnerTest, AFixedLevelLinesUpItsSectionsWithTheCastleAndOve
                          "this chain (sections placed switched off still count as free)"),
         2);
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
-    EXPECT_EQ(pool->pooledObjects.size(), copies);
+    EXPECT_EQ(pool->PooledObjects().size(), copies);
     EXPECT_EQ(pooled->GetChildCount() + spawner->listSections.size(), copies);
     EXPECT_EQ(events.Count(Events::SectionCreated), 2);
 }
@@ -664,7 +664,7 @@ TEST_F(LevelSectionSpawnerTest, ClearingReturnsTheSectionsAndSwitchesOffOnlyList
 
     spawner->DisableAll();
     EXPECT_TRUE(spawner->listSections.empty());
-    EXPECT_EQ(pooled->GetChildCount(), pool->pooledObjects.size()) << "every copy is back under the pool";
+    EXPECT_EQ(pooled->GetChildCount(), pool->PooledObjects().size()) << "every copy is back under the pool";
     for (std::size_t i = 0; i < pooled->GetChildCount(); ++i) {
         EXPECT_FALSE(pooled->GetChild(i).IsActiveSelf());
     }

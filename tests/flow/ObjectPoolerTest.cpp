@@ -85,14 +85,14 @@ protected:
 TEST_F(ObjectPoolTest, StartMakesEveryPlannedCopyInactiveUnderTheParentInConfigurationOrder) {
     Configure({Item(island, 2), Item(bomb, 3)});
     EXPECT_EQ(ObjectPooler::SharedInstance(), &pool);
-    EXPECT_TRUE(pool.pooledObjects.empty()) << "the fill is Start's (or the first request's)";
+    EXPECT_TRUE(pool.PooledObjects().empty()) << "the fill is Start's (or the first request's)";
     world.Step();
 
-    ASSERT_EQ(pool.pooledObjects.size(), 5u);
+    ASSERT_EQ(pool.PooledObjects().size(), 5u);
     const char* names[] = {"Island(Clone)", "Island(Clone)", "Bomb(Clone)", "Bomb(Clone)", "Bomb(Clone)"};
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const Entity* copy = pool.pooledObjects[i].Get();
+        const Entity* copy = pool.PooledObjects()[i].Get();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetName(), names[i]);
         EXPECT_EQ(copy->GetTag(), i < 2 ? "Section" : "Bomb");
@@ -124,7 +124,7 @@ TEST_F(ObjectPoolTest, ACopyActiveItselfUnderAnInactiveParentIsFreeAndOneActiveI
     EXPECT_EQ(pool.GetPooledObjectByTag("Section"), nullptr);
     world.Step();
     EXPECT_EQ(pool.GetPooledObjectByTag("Section"), nullptr);
-    EXPECT_EQ(pool.pooledObjects.size(), 2u) << "copies destroyed by others stay as empty slots";
+    EXPECT_EQ(pool.PooledObjects().size(), 2u) << "copies destroyed by others stay as empty slots";
 }
 
 TEST_F(ObjectPoolTest, ExpansionCopiesTheFirstExpandableEntryWithTheTagInConfigurationOrder) {
@@ -138,19 +138,19 @@ TEST_F(ObjectPoolTest, ExpansionCopiesTheFirstExpandableEntryWithTheTagInConfigu
     EXPECT_EQ(grown->GetName(), "Bridge(Clone)") << "Island does not expand; Bridge is the first that does";
     EXPECT_FALSE(grown->IsActiveSelf());
     EXPECT_EQ(grown->GetParent(), &pooled);
-    ASSERT_EQ(pool.pooledObjects.size(), 3u);
-    EXPECT_EQ(pool.pooledObjects.back().Get(), grown) << "appended after the planned copies";
+    ASSERT_EQ(pool.PooledObjects().size(), 3u);
+    EXPECT_EQ(pool.PooledObjects().back().Get(), grown) << "appended after the planned copies";
 
     // Left free, the grown copy is found like any other; taken, the pool grows again.
     EXPECT_EQ(pool.GetPooledObjectByTag("Section"), grown);
     Place(grown);
     EXPECT_EQ(pool.GetPooledObjectByTag("Section")->GetName(), "Bridge(Clone)");
-    EXPECT_EQ(pool.pooledObjects.size(), 4u);
+    EXPECT_EQ(pool.PooledObjects().size(), 4u);
 
     Place(pool.GetPooledObjectByTag("Bomb"));
     EXPECT_EQ(pool.GetPooledObjectByTag("Bomb"), nullptr) << "its only entry does not expand";
     EXPECT_EQ(pool.GetPooledObjectByTag("Enemy"), nullptr);
-    EXPECT_EQ(pool.pooledObjects.size(), 4u);
+    EXPECT_EQ(pool.PooledObjects().size(), 4u);
 }
 
 TEST_F(ObjectPoolTest, ATemplatesNameFindsItsCopiesAndACopysFullNameFindsNothing) {
@@ -161,7 +161,7 @@ TEST_F(ObjectPoolTest, ATemplatesNameFindsItsCopiesAndACopysFullNameFindsNothing
     EXPECT_EQ(pool.GetPooledObjectByName("Bridge")->GetName(), "Bridge(Clone)");
     EXPECT_EQ(pool.GetPooledObjectByName("Island(Clone)"), nullptr);
     EXPECT_EQ(pool.GetPooledObjectByName("island"), nullptr) << "names compare exactly";
-    EXPECT_EQ(pool.pooledObjects.size(), 2u) << "a name that matches nothing makes nothing";
+    EXPECT_EQ(pool.PooledObjects().size(), 2u) << "a name that matches nothing makes nothing";
 
     // The second pass matches the template's own name.
     Place(copy);
@@ -172,7 +172,7 @@ TEST_F(ObjectPoolTest, ATemplatesNameFindsItsCopiesAndACopysFullNameFindsNothing
 
     // A requester's setting picks the lookup.
     EXPECT_EQ(pool.GetPooledObject(SearchPoolTag::Name, "Bridge")->GetName(), "Bridge(Clone)");
-    EXPECT_EQ(pool.GetPooledObject(SearchPoolTag::Tag, "Section"), pool.pooledObjects[1].Get())
+    EXPECT_EQ(pool.GetPooledObject(SearchPoolTag::Tag, "Section"), pool.PooledObjects()[1].Get())
         << "by tag, the free Bridge copy comes before the grown Island copy in creation order";
 }
 
@@ -260,8 +260,8 @@ TEST_F(ObjectPoolTest, DestroyOnReturnDropsTheEntitySoLaterLookupsNeverReturnIt)
     Entity& first = Place(pool.GetPooledObjectByTag("Bomb"));
     const Ref<Entity> returned = first;
     pool.ReturnToPool(first);
-    ASSERT_EQ(pool.pooledObjects.size(), 1u);
-    EXPECT_NE(pool.pooledObjects[0].Get(), &first);
+    ASSERT_EQ(pool.PooledObjects().size(), 1u);
+    EXPECT_NE(pool.PooledObjects()[0].Get(), &first);
 
     // Gone from the list at once, though the entity itself lasts until the end of the frame.
     Entity* other = pool.GetPooledObjectByTag("Bomb");
@@ -273,7 +273,7 @@ TEST_F(ObjectPoolTest, DestroyOnReturnDropsTheEntitySoLaterLookupsNeverReturnIt)
     EXPECT_FALSE(returned);
     pool.DisableAll();
     EXPECT_EQ(pool.GetPooledObjectByTag("Bomb"), other);
-    EXPECT_EQ(pool.pooledObjects.size(), 1u);
+    EXPECT_EQ(pool.PooledObjects().size(), 1u);
 }
 
 // A placed copy that hands itself back to the pool the moment it is switched off.
@@ -303,7 +303,7 @@ TEST_F(ObjectPoolTest, CopiesThatDestroyThemselvesOnReturnDuringDisableAllAreAll
         ASSERT_TRUE(copy);
         EXPECT_FALSE(copy->IsActiveSelf()) << copy->GetName();
     }
-    EXPECT_TRUE(pool.pooledObjects.empty()) << "each dropped itself from the list as it went";
+    EXPECT_TRUE(pool.PooledObjects().empty()) << "each dropped itself from the list as it went";
     world.Step();
     for (const Ref<Entity>& copy : placed) {
         EXPECT_FALSE(copy);
@@ -316,7 +316,7 @@ public:
     void Start() override {
         if (ObjectPooler* shared = ObjectPooler::SharedInstance()) {
             received = shared->GetPooledObjectByTag("Section");
-            poolSizeThen = shared->pooledObjects.size();
+            poolSizeThen = shared->PooledObjects().size();
         }
     }
     Ref<Entity> received;
@@ -332,8 +332,8 @@ TEST_F(ObjectPoolTest, ARequestBeforeThePoolsStartStillFindsFilledCopies) {
     ASSERT_TRUE(requester.received);
     EXPECT_EQ(requester.received->GetName(), "Island(Clone)");
     EXPECT_EQ(requester.poolSizeThen, 3u) << "the whole pool was made for the first request";
-    EXPECT_EQ(pool.pooledObjects.size(), 3u) << "the pool's own Start does not fill it again";
-    EXPECT_EQ(pool.pooledObjects[0].Get(), requester.received.Get());
+    EXPECT_EQ(pool.PooledObjects().size(), 3u) << "the pool's own Start does not fill it again";
+    EXPECT_EQ(pool.PooledObjects()[0].Get(), requester.received.Get());
 }
 
 TEST_F(ObjectPoolTest, TheSharedInstanceIsTheLastPoolCreatedAndClearsWhenThatOneGoes) {
@@ -355,8 +355,8 @@ TEST_F(ObjectPoolTest, AnEntryWithoutATemplateOrWithANegativeAmountIsReportedAnd
         log.CountExactly("POOL: [Pool] itemsToPool[0] has no objectToPool; nothing is made or found for it"),
         1);
     EXPECT_EQ(log.CountExactly("POOL: [Pool] itemsToPool[1] asks for -1 copies of [Island]; none made"), 1);
-    ASSERT_EQ(pool.pooledObjects.size(), 1u);
-    EXPECT_EQ(pool.pooledObjects[0]->GetName(), "Bomb(Clone)");
+    ASSERT_EQ(pool.PooledObjects().size(), 1u);
+    EXPECT_EQ(pool.PooledObjects()[0]->GetName(), "Bomb(Clone)");
     EXPECT_EQ(pool.GetPooledObjectByName(""), nullptr);
 }
 
@@ -405,7 +405,7 @@ TEST_F(PoolSceneFile, APoolAndAColourPieceLoadByTheirRegistryNamesWithTheTemplat
     EXPECT_EQ(copy->GetName(), "Island(Clone)");
     EXPECT_EQ(copy->GetTag(), "Section");
     EXPECT_EQ(copy->GetParent(), world.Find("Pool/Pooled"));
-    EXPECT_EQ(loaded.pooledObjects.size(), 3u);
+    EXPECT_EQ(loaded.PooledObjects().size(), 3u);
 
     // The copy's colour piece came with the template's settings and tints its own renderer.
     copy->SetActive(true);

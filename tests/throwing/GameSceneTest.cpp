@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(problems.Empty()) << problems.Text();
         StepFrames(2);
         Click("Start/Play");
-        ASSERT_FALSE(Player().notReady) << "PLAY lets everyone throw";
+        ASSERT_FALSE(Player().WeaponCycle().notReady) << "PLAY lets everyone throw";
     }
 
     void Click(const char* path) {
@@ -64,7 +64,8 @@ protected:
     // Whether the player could throw now: a weapon in the hand, standing, no pull under way.
     bool PlayerReady() {
         const ThrowController& player = Player();
-        return !player.notReady && player.hasWeapon && !player.pulling && !player.runNow;
+        return !player.WeaponCycle().notReady && player.WeaponCycle().hasWeapon &&
+               !player.WeaponCycle().pulling && !player.Travel().runNow;
     }
 
     // The player throws through its gate whenever it can, until `done` or `maxFrames`.
@@ -136,7 +137,7 @@ TEST_F(GameScene, ThePlayerThrowingThroughEveryGateWinsTheFirstLevel) {
     EXPECT_EQ(events.Count("SectionStart", "RESTART"), 1);
     EXPECT_EQ(Layout(), (std::vector<std::string>{"SectionEnemies(Clone)", "SectionShields(Clone)",
                                                   "SectionLong(Clone)"}));
-    EXPECT_TRUE(Player().notReady);
+    EXPECT_TRUE(Player().WeaponCycle().notReady);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
 }
 

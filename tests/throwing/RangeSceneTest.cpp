@@ -41,10 +41,10 @@ TEST_F(RangeScene, PlayStartsTheLevelAndAShortThrowKnocksOverTheEnemyInThePlayer
     ASSERT_TRUE(problems.Empty()) << problems.Text();
     StepFrames(2);
     ThrowController& player = Thrower("Player");
-    EXPECT_TRUE(player.notReady) << "locked until PLAY";
+    EXPECT_TRUE(player.WeaponCycle().notReady) << "locked until PLAY";
 
     world.Find("HUD/Play")->GetComponent<platform::Button>()->Click();
-    EXPECT_FALSE(player.notReady);
+    EXPECT_FALSE(player.WeaponCycle().notReady);
     EXPECT_FALSE(world.Find("HUD/Play")->IsActiveSelf());
 
     // Power 26: the knife comes down through the first enemy, 9 ahead.
@@ -55,7 +55,8 @@ TEST_F(RangeScene, PlayStartsTheLevelAndAShortThrowKnocksOverTheEnemyInThePlayer
     for (const char* opponent : {"Lefty", "Righty"}) {
         SCOPED_TRACE(opponent);
         ThrowController& thrower = Thrower(opponent);
-        EXPECT_TRUE(StepUntil([&] { return !thrower.allWeapons.empty(); }, 5 * 60)) << "it never threw";
+        EXPECT_TRUE(StepUntil([&] { return !thrower.WeaponCycle().allWeapons.empty(); }, 5 * 60))
+            << "it never threw";
     }
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
 }

@@ -97,20 +97,20 @@ TEST_F(ThrowTest, AThrownWeaponFliesFacingItsVelocitySticksAtItsFirstContactAndI
     const std::int64_t launchFrame = Frame();
     auto& flight = *launched->GetComponent<WeaponScript>();
     EXPECT_TRUE(flight.activated);
-    EXPECT_FALSE(player.hasWeapon);
+    EXPECT_FALSE(player.WeaponCycle().hasWeapon);
 
     // The re-arm: the launched weapon stays referenced for 11 frames, then a new one is in hand.
     StepFrames(11);
     EXPECT_EQ(player.weapon.Get(), &launched->GetTransform());
-    EXPECT_TRUE(player.allWeapons.empty());
+    EXPECT_TRUE(player.WeaponCycle().allWeapons.empty());
     StepFrames(1);
     ASSERT_EQ(Frame(), launchFrame + 12);
     ASSERT_NE(player.weapon.Get(), nullptr);
     EXPECT_NE(player.weapon.Get(), &launched->GetTransform());
     EXPECT_TRUE(InHand(player, player.weapon.Get()->GetEntity()));
-    EXPECT_TRUE(player.hasWeapon);
-    ASSERT_EQ(player.allWeapons.size(), 1u);
-    EXPECT_EQ(player.allWeapons[0].Get(), launched);
+    EXPECT_TRUE(player.WeaponCycle().hasWeapon);
+    ASSERT_EQ(player.WeaponCycle().allWeapons.size(), 1u);
+    EXPECT_EQ(player.WeaponCycle().allWeapons[0].Get(), launched);
 
     // In flight it points along the velocity it had at the end of the last frame.
     StepFrames(3);
@@ -161,7 +161,7 @@ TEST_F(ThrowTest, APullDuringTheWindUpWaitsForTheReleaseSoTheThrowStillLeaves) {
     Unlock();
     HoldAndRelease(10);
     Entity& held = player.weapon.Get()->GetEntity();
-    ASSERT_TRUE(StepUntil([&] { return player.animator.Get()->GetCurrentStateName() == "Throw"; }, 15));
+    ASSERT_TRUE(StepUntil([&] { return player.GetAnimator()->GetCurrentStateName() == "Throw"; }, 15));
     // An earlier weapon's hit lands before the release moment of this throw.
     player.WeaponStartPull(true);
     Entity* launched = StepUntilLaunch(player, 30);
@@ -180,13 +180,13 @@ TEST_F(ThrowTest, ARearmWithNoTemplateLeavesTheHandEmptyRatherThanTakingUpTheThr
     Entity* launched = StepUntilLaunch(player);
     ASSERT_NE(launched, nullptr);
     StepFrames(13);
-    EXPECT_FALSE(player.hasWeapon);
+    EXPECT_FALSE(player.WeaponCycle().hasWeapon);
     EXPECT_GE(log.Count(platform::LogLevel::Error), 1) << "the registry says what is missing";
     HoldAndRelease(10);
     StepFrames(30);
     EXPECT_EQ(launched->GetTransform().GetParent(), nullptr);
-    EXPECT_TRUE(player.allWeapons.empty());
-    EXPECT_FALSE(player.hasWeapon);
+    EXPECT_TRUE(player.WeaponCycle().allWeapons.empty());
+    EXPECT_FALSE(player.WeaponCycle().hasWeapon);
 }
 
 TEST_F(ThrowTest, AfterARestartTheFirstPressIsOnlyCountedAndTheSecondChargesAndFreesTheOpponents) {
@@ -194,29 +194,32 @@ TEST_F(ThrowTest, AfterARestartTheFirstPressIsOnlyCountedAndTheSecondChargesAndF
     ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
     StepFrames(1);
     RaiseEvent("SectionStart", "RESTART");
-    EXPECT_TRUE(player.notReady && player.isRestart && opponent.notReady && opponent.isRestart);
+    EXPECT_TRUE(player.WeaponCycle().notReady && player.WeaponCycle().isRestart &&
+                opponent.WeaponCycle().notReady && opponent.WeaponCycle().isRestart);
 
     StepSeconds(4.0);
     EXPECT_TRUE(InHand(opponent, opponent.weapon.Get()->GetEntity())) << "opponents wait for the player";
-    EXPECT_TRUE(opponent.allWeapons.empty());
+    EXPECT_TRUE(opponent.WeaponCycle().allWeapons.empty());
 
-    const float power = player.weaponScript.Get()->minVelocity;
+    const float power = player.WeaponCycle().weaponScript.Get()->minVelocity;
     HoldAndRelease(5);
     StepFrames(1);
-    EXPECT_EQ(player.unlock, 1);
-    EXPECT_FALSE(player.isDragging);
-    EXPECT_TRUE(player.notReady);
-    EXPECT_EQ(player.weaponScript.Get()->minVelocity, power);
+    EXPECT_EQ(player.WeaponCycle().unlock, 1);
+    EXPECT_FALSE(player.WeaponCycle().isDragging);
+    EXPECT_TRUE(player.WeaponCycle().notReady);
+    EXPECT_EQ(player.WeaponCycle().weaponScript.Get()->minVelocity, power);
     StepFrames(10);
     EXPECT_TRUE(InHand(player, player.weapon.Get()->GetEntity())) << "the release did not throw";
-    EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Idle");
+    EXPECT_EQ(player.GetAnimator()->GetCurrentStateName(), "Idle");
 
     input.PressAt(Frame() + 1);
     StepFrames(1);
-    EXPECT_EQ(player.unlock, 2);
-    EXPECT_FALSE(player.notReady || player.isRestart || opponent.notReady || opponent.isRestart);
-    EXPECT_TRUE(player.isDragging);
-    EXPECT_GT(player.weaponScript.Get()->minVelocity, power) << "it charges in the frame of the second press";
+    EXPECT_EQ(player.WeaponCycle().unlock, 2);
+    EXPECT_FALSE(player.WeaponCycle().notReady || player.WeaponCycle().isRestart ||
+                 opponent.WeaponCycle().notReady || opponent.WeaponCycle().isRestart);
+    EXPECT_TRUE(player.WeaponCycle().isDragging);
+    EXPECT_GT(player.WeaponCycle().weaponScript.Get()->minVelocity, power)
+        << "it charges in the frame of the second press";
     EXPECT_NE(StepUntilLaunch(opponent, 5 * 60), nullptr) << "the opponent throws again";
 }
 
@@ -227,10 +230,10 @@ TEST_F(ThrowTest, APressAndAReleaseInOneFrameThrowAndTheNextWeaponChargesWithout
     input.TapAt(Frame() + 1);
     Entity* first = StepUntilLaunch(player);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(player.isDragging) << "the press of that frame still winds up";
+    EXPECT_TRUE(player.WeaponCycle().isDragging) << "the press of that frame still winds up";
 
-    ASSERT_TRUE(StepUntil([&] { return player.hasWeapon; }, 13));
-    WeaponScript& next = *player.weaponScript.Get();
+    ASSERT_TRUE(StepUntil([&] { return player.WeaponCycle().hasWeapon; }, 13));
+    WeaponScript& next = *player.WeaponCycle().weaponScript.Get();
     ASSERT_NE(&next, first->GetComponent<WeaponScript>());
     const float templatePower = Knife().minVelocity;
     StepFrames(1);
@@ -238,7 +241,7 @@ TEST_F(ThrowTest, APressAndAReleaseInOneFrameThrowAndTheNextWeaponChargesWithout
 
     input.PressAt(Frame() + 1);
     StepFrames(1);
-    EXPECT_TRUE(player.isDragging);
+    EXPECT_TRUE(player.WeaponCycle().isDragging);
     EXPECT_TRUE(InHand(player, next.GetEntity())) << "a press never throws";
     input.ReleaseAt(Frame() + 1);
     Entity* second = StepUntilLaunch(player);
@@ -253,12 +256,12 @@ TEST_F(ThrowTest, APressWithoutAWeaponWindsUpAndChargingStartsOnceTheNextWeaponI
     ASSERT_NE(StepUntilLaunch(player), nullptr);
     input.PressAt(Frame() + 1);
     StepFrames(1);
-    EXPECT_FALSE(player.hasWeapon);
-    EXPECT_TRUE(player.isDragging);
-    ASSERT_TRUE(StepUntil([&] { return player.hasWeapon; }, 13));
-    const float start = player.weaponScript.Get()->minVelocity;
+    EXPECT_FALSE(player.WeaponCycle().hasWeapon);
+    EXPECT_TRUE(player.WeaponCycle().isDragging);
+    ASSERT_TRUE(StepUntil([&] { return player.WeaponCycle().hasWeapon; }, 13));
+    const float start = player.WeaponCycle().weaponScript.Get()->minVelocity;
     StepFrames(1);
-    EXPECT_FLOAT_EQ(player.weaponScript.Get()->minVelocity, start + 1.0f) << "60 per second";
+    EXPECT_FLOAT_EQ(player.WeaponCycle().weaponScript.Get()->minVelocity, start + 1.0f) << "60 per second";
 }
 
 TEST_F(ThrowTest, AtTheCapThePowerAlternatesAndOnlyAddingFramesAdvanceTheHoldingFeedback) {
@@ -279,7 +282,7 @@ TEST_F(ThrowTest, AtTheCapThePowerAlternatesAndOnlyAddingFramesAdvanceTheHolding
     std::vector<float> powers;
     for (int i = 0; i < 4; ++i) {
         StepFrames(1);
-        powers.push_back(player.weaponScript.Get()->minVelocity);
+        powers.push_back(player.WeaponCycle().weaponScript.Get()->minVelocity);
     }
     EXPECT_EQ(powers, (std::vector<float>{2.0f, 1.0f, 2.0f, 1.0f}));
     EXPECT_EQ(start->GetPlayCount(), 1);
@@ -312,13 +315,13 @@ TEST_F(ThrowTest, OpponentsDrawTheirWeaponFromAllButTheRegistrysLastTemplate) {
         StepFrames(1);
         std::set<int> drawn;
         for (ThrowController* opponent : opponents) {
-            drawn.insert(opponent->weaponIdx);
+            drawn.insert(opponent->WeaponCycle().weaponIdx);
             world.Destroy(opponent->GetEntity());
         }
         EXPECT_EQ(drawn, std::set<int>(row.allowed.begin(), row.allowed.end()));
         StepFrames(1);
     }
-    EXPECT_EQ(AddPlayer().weaponIdx, ThrowController::PlayerWeaponIdx);
+    EXPECT_EQ(AddPlayer().WeaponCycle().weaponIdx, ThrowController::PlayerWeaponIdx);
 }
 
 TEST_F(ThrowTest, AnOpponentThrowsAtARandomTimeAndAPowerBetweenItsWeaponsLimits) {

@@ -75,15 +75,19 @@ protected:
         StepFrames(1);
         Unlock();
         HoldAndRelease(20);
-        StepUntil([&] { return !player.allWeapons.empty() && !opponent.allWeapons.empty(); }, 5 * 60);
+        StepUntil(
+            [&] {
+                return !player.WeaponCycle().allWeapons.empty() && !opponent.WeaponCycle().allWeapons.empty();
+            },
+            5 * 60);
     }
 
     // Every weapon each thrower left in the world is gone; the ones in the hands stay.
     void ExpectEarlierWeaponsDestroyed() {
         StepFrames(1);
         for (ThrowController* thrower : {&player, &opponent}) {
-            ASSERT_EQ(thrower->allWeapons.size(), 1u);
-            EXPECT_EQ(thrower->allWeapons[0].Get(), nullptr) << thrower->GetName();
+            ASSERT_EQ(thrower->WeaponCycle().allWeapons.size(), 1u);
+            EXPECT_EQ(thrower->WeaponCycle().allWeapons[0].Get(), nullptr) << thrower->GetName();
             ASSERT_NE(thrower->weapon.Get(), nullptr);
             EXPECT_TRUE(InHand(*thrower, thrower->weapon.Get()->GetEntity())) << thrower->GetName();
         }
@@ -94,18 +98,18 @@ protected:
 };
 
 TEST_F(LevelEndTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeaponsButNotTheHeldOne) {
-    ASSERT_EQ(player.allWeapons.size(), 1u);
-    ASSERT_EQ(opponent.allWeapons.size(), 1u);
+    ASSERT_EQ(player.WeaponCycle().allWeapons.size(), 1u);
+    ASSERT_EQ(opponent.WeaponCycle().allWeapons.size(), 1u);
 
     RaiseEvent("SectionCompleted");
     for (ThrowController* thrower : {&player, &opponent}) {
-        EXPECT_TRUE(thrower->animator.Get()->GetBool(thrower->VictoryAnim));
-        EXPECT_TRUE(thrower->notReady);
-        EXPECT_TRUE(thrower->wonLevel);
+        EXPECT_TRUE(thrower->GetAnimator()->GetBool(thrower->VictoryAnim));
+        EXPECT_TRUE(thrower->WeaponCycle().notReady);
+        EXPECT_TRUE(thrower->WeaponCycle().wonLevel);
         EXPECT_FALSE(thrower->dotsParent.Get()->GetEntity().IsActiveSelf());
     }
     ExpectEarlierWeaponsDestroyed();
-    EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Victory");
+    EXPECT_EQ(player.GetAnimator()->GetCurrentStateName(), "Victory");
 
     // A catch after the win cheers again and keeps the aim hidden.
     player.WeaponStartPull(false);
@@ -115,10 +119,27 @@ TEST_F(LevelEndTest, AWonLevelMakesEveryThrowerCheerAndClearsTheEarlierWeaponsBu
 
 TEST_F(LevelEndTest, ALostLevelMakesOnlyThePlayerLoseAndClearsEveryonesEarlierWeapons) {
     RaiseEvent("GameOver");
-    EXPECT_TRUE(player.animator.Get()->GetBool(player.LoseAnim));
-    EXPECT_FALSE(opponent.animator.Get()->GetBool(opponent.LoseAnim));
-    EXPECT_TRUE(player.notReady && opponent.notReady);
+    EXPECT_TRUE(player.GetAnimator()->GetBool(player.LoseAnim));
+    EXPECT_FALSE(opponent.GetAnimator()->GetBool(opponent.LoseAnim));
+    EXPECT_TRUE(player.WeaponCycle().notReady && opponent.WeaponCycle().notReady);
     ExpectEarlierWeaponsDestroyed();
+}
+
+// The list of weapons to clear at a level end does not grow over a session: the ones a level end
+// destroyed are forgotten when the next thrown one joins.
+TEST_F(LevelEndTest, WeaponsALevelEndDestroyedAreForgottenWhenTheNextThrowJoins) {
+    RaiseEvent("GameOver");
+    ExpectEarlierWeaponsDestroyed();
+    RaiseEvent("SectionStart");
+    HoldAndRelease(20);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return player.WeaponCycle().allWeapons.size() != 1u ||
+                   player.WeaponCycle().allWeapons[0].Get() != nullptr;
+        },
+        5 * 60));
+    ASSERT_EQ(player.WeaponCycle().allWeapons.size(), 1u);
+    EXPECT_NE(player.WeaponCycle().allWeapons[0].Get(), nullptr) << "the new throw, not the destroyed one";
 }
 
 // A knife can still leave the hand after a level is decided: launched in its last fifth of a
@@ -145,7 +166,7 @@ TEST_F(ThrowerEventsTest, NoKnifeThrownAtALevelsEndOutlivesIt) {
         if (row.launchToEnd < 0) {
             // The throw trigger is in; the clip's release has not come yet.
             StepFrames(11);
-            ASSERT_FALSE(player.hasWeapon);
+            ASSERT_FALSE(player.WeaponCycle().hasWeapon);
             ASSERT_TRUE(InHand(player, player.weapon.Get()->GetEntity()));
             RaiseEvent(row.end);
         }
@@ -183,9 +204,9 @@ TEST_F(ThrowerEventsTest, ALevelStartPutsEveryoneBackAndZeroesTheBarAndTheOppone
     RaiseEvent("SectionStart", "RESTART");
     EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f));
     EXPECT_EQ(opponent.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
-    EXPECT_EQ(player.startSection, 0);
+    EXPECT_EQ(player.Travel().startSection, 0);
     EXPECT_TRUE(player.dotsParent.Get()->GetEntity().IsActiveSelf());
-    EXPECT_EQ(opponent.hitScoreAI, 0);
+    EXPECT_EQ(opponent.WeaponCycle().hitScoreAI, 0);
     EXPECT_FLOAT_EQ(bar->GetCurrent(), 0.0f);
     EXPECT_FLOAT_EQ(bar->GetMaximum(), 4.0f);
     StepSeconds(0.5);
@@ -203,9 +224,9 @@ TEST_F(ThrowerEventsTest, ACameraResetSwitchesTheCamerasOffAndPutsThemBack) {
     EXPECT_FALSE(cameras[0]->IsActiveSelf());
     EXPECT_FALSE(cameras[2]->IsActiveSelf());
     for (Entity* camera : {cameras[0], cameras[1]}) {
-        EXPECT_EQ(camera->GetTransform().GetPosition(), player.camfollowStartPos);
+        EXPECT_EQ(camera->GetTransform().GetPosition(), player.Travel().camfollowStartPos);
     }
-    EXPECT_EQ(player.camfollowStartPos, glm::vec3(0.0f, 6.0f, -10.0f));
+    EXPECT_EQ(player.Travel().camfollowStartPos, glm::vec3(0.0f, 6.0f, -10.0f));
     EXPECT_EQ(events.Sequence(), (std::vector<std::string>{"RESETCAM", "Camera:StopFollowing"}));
 }
 
@@ -247,9 +268,9 @@ TEST_F(ThrowerEventsTest, ARunTakesTwoSecondsAlongItsCurveAndEndsAtTheStartHeigh
     ThrowController& runner = AddTraveller("Opponent", -4.0f, MovingTypePl::Run);
     StepFrames(1);
     RaiseEvent("SECTIONDONE", "Opponent");
-    EXPECT_TRUE(runner.runNow);
-    EXPECT_EQ(runner.nextPos, glm::vec3(-4.0f, 1.5f, 16.0f));
-    EXPECT_EQ(runner.newCurvePoint, glm::vec3(-4.0f, 1.5f, 12.0f));
+    EXPECT_TRUE(runner.Travel().runNow);
+    EXPECT_EQ(runner.Travel().nextPos, glm::vec3(-4.0f, 1.5f, 16.0f));
+    EXPECT_EQ(runner.Travel().newCurvePoint, glm::vec3(-4.0f, 1.5f, 12.0f));
     StepFrames(60);
     const glm::vec3 halfway = runner.GetTransform().GetPosition();
     EXPECT_NEAR(halfway.z,
@@ -257,7 +278,7 @@ TEST_F(ThrowerEventsTest, ARunTakesTwoSecondsAlongItsCurveAndEndsAtTheStartHeigh
                                                         {-4, 1.5f, 16})
                     .z,
                 1e-3f);
-    ASSERT_TRUE(StepUntil([&] { return !runner.runNow; }, 62));
+    ASSERT_TRUE(StepUntil([&] { return !runner.Travel().runNow; }, 62));
     EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 16.0f))
         << "back at the start height";
     EXPECT_EQ(log.CountExactly("END REACHED: Opponent"), 1);
@@ -271,9 +292,9 @@ TEST_F(ThrowerEventsTest, AJumpPadDuringARunTurnsTheRestIntoAHalfSecondArc) {
     RaiseEvent("SECTIONDONE", "Opponent");
     ASSERT_TRUE(StepUntil([&] { return runner.speedMove == 2.0f; }, 120)) << "the pad was never crossed";
     EXPECT_EQ(log.CountExactly("JUMP!!Opponent"), 1);
-    EXPECT_EQ(runner.newStartPos, glm::vec3(-4.0f, 0.0f, pad.GetTransform().GetPosition().z));
-    EXPECT_FLOAT_EQ(runner.newCurvePoint.y, 7.0f);
-    EXPECT_TRUE(StepUntil([&] { return !runner.runNow; }, 31));
+    EXPECT_EQ(runner.Travel().newStartPos, glm::vec3(-4.0f, 0.0f, pad.GetTransform().GetPosition().z));
+    EXPECT_FLOAT_EQ(runner.Travel().newCurvePoint.y, 7.0f);
+    EXPECT_TRUE(StepUntil([&] { return !runner.Travel().runNow; }, 31));
     EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 16.0f));
 }
 
@@ -285,7 +306,7 @@ TEST_F(ThrowerEventsTest, PastTheLastSectionTheThrowerRunsOnAndAnnouncesItsFinis
     RaiseEvent("SECTIONDONE", "Player");
     events.Clear();
     RaiseEvent("SECTIONDONE", "Player");
-    EXPECT_TRUE(player.notReady);
+    EXPECT_TRUE(player.WeaponCycle().notReady);
     EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f, 1.5f, 41.0f));
     EXPECT_FLOAT_EQ(bar->GetCurrent(), 2.0f);
     RaiseEvent("SECTIONDONE", "Player");
@@ -297,7 +318,7 @@ TEST_F(ThrowerEventsTest, PastTheLastSectionTheThrowerRunsOnAndAnnouncesItsFinis
     EXPECT_EQ(events.Count("LASTHOLE", "Player"), 1);
     EXPECT_TRUE(cameras[2]->IsActiveSelf());
     EXPECT_EQ(cameras[2]->GetTransform().GetPosition(), glm::vec3(10.0f, 12.0f, 36.0f));
-    EXPECT_EQ(player.animator.Get()->GetCurrentStateName(), "Victory");
+    EXPECT_EQ(player.GetAnimator()->GetCurrentStateName(), "Victory");
 }
 
 TEST_F(ThrowerEventsTest, ALevelStartEndsARunOrAFinishOfTheLevelBefore) {
@@ -309,22 +330,22 @@ TEST_F(ThrowerEventsTest, ALevelStartEndsARunOrAFinishOfTheLevelBefore) {
     StepFrames(30);
     RaiseEvent("SectionStart", "RESTART");
     StepSeconds(3);
-    EXPECT_FALSE(runner.runNow);
+    EXPECT_FALSE(runner.Travel().runNow);
     EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
-    EXPECT_EQ(runner.startSection, 0);
+    EXPECT_EQ(runner.Travel().startSection, 0);
 
     // On its finish run: neither that run nor its finish is carried into the new level.
     RaiseEvent("SectionStart");
     RaiseEvent("SECTIONDONE", "Opponent");
     RaiseEvent("SECTIONDONE", "Opponent");
-    ASSERT_TRUE(runner.notReady) << "finishing";
+    ASSERT_TRUE(runner.WeaponCycle().notReady) << "finishing";
     StepFrames(30);
     events.Clear();
     RaiseEvent("SectionStart");
     StepSeconds(3);
     EXPECT_EQ(events.Count("LASTHOLE"), 0);
     EXPECT_EQ(runner.GetTransform().GetPosition(), glm::vec3(-4.0f, 0.0f, 0.0f));
-    EXPECT_EQ(runner.startSection, 0);
+    EXPECT_EQ(runner.Travel().startSection, 0);
 }
 
 // The weapon cycle keeps its own time: a release, a pull, a catch and the new weapon after a
@@ -339,8 +360,8 @@ TEST_F(ThrowerEventsTest, AThrowPullAndCatchDuringARunLeaveTheRunOnItsWay) {
     HoldAndRelease(10);
     float farthest = 0.0f;
     bool caught = false;
-    while (player.runNow && Frame() - runStart < 4 * 60) {
-        if (!player.pulling && !caught && Frame() - runStart > 40) {
+    while (player.Travel().runNow && Frame() - runStart < 4 * 60) {
+        if (!player.WeaponCycle().pulling && !caught && Frame() - runStart > 40) {
             player.WeaponStartPull(false);
             caught = true;
         }
@@ -349,9 +370,9 @@ TEST_F(ThrowerEventsTest, AThrowPullAndCatchDuringARunLeaveTheRunOnItsWay) {
         ASSERT_GE(z, farthest) << "moved back " << farthest - z << " at frame " << Frame() - runStart;
         farthest = z;
     }
-    EXPECT_FALSE(player.runNow);
-    EXPECT_EQ(player.allWeapons.size(), 1u) << "a knife was thrown on the way";
-    EXPECT_FALSE(player.pulling) << "and the pull ended in its catch";
+    EXPECT_FALSE(player.Travel().runNow);
+    EXPECT_EQ(player.WeaponCycle().allWeapons.size(), 1u) << "a knife was thrown on the way";
+    EXPECT_FALSE(player.WeaponCycle().pulling) << "and the pull ended in its catch";
     EXPECT_LE(Frame() - runStart, 2 * 60 + 2) << "a run takes two seconds, whatever the hand does";
     EXPECT_EQ(player.GetTransform().GetPosition(), glm::vec3(0.0f, 0.0f, 16.0f));
 }

@@ -110,8 +110,9 @@ bool ThrowingRange::StepUntilHeld(ThrowController& thrower, int maxFrames) {
     return StepUntil(
         [&] {
             const Transform* referenced = thrower.weapon.Get();
-            return thrower.hasWeapon && !thrower.pulling && referenced != nullptr &&
-                   InHand(thrower, referenced->GetEntity()) && ModelShown(referenced->GetEntity());
+            return thrower.WeaponCycle().hasWeapon && !thrower.WeaponCycle().pulling &&
+                   referenced != nullptr && InHand(thrower, referenced->GetEntity()) &&
+                   ModelShown(referenced->GetEntity());
         },
         maxFrames);
 }

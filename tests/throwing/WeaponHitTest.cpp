@@ -35,7 +35,7 @@ protected:
 
     // Whether the thrower starts a pull within `frames`.
     bool StepUntilPull(ThrowController& thrower, int frames = 90) {
-        return StepUntil([&] { return thrower.pulling; }, frames);
+        return StepUntil([&] { return thrower.WeaponCycle().pulling; }, frames);
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(WeaponHitTest, ThePlayersWeaponThroughSixEnemiesScoresSixTimesAndCountsTo
         }
         EXPECT_EQ(pointsBefore, row.pointsBefore);
         EXPECT_EQ(launched->GetComponent<WeaponTrigger>()->numOfHits, 0);
-        EXPECT_FALSE(player.pulling);
+        EXPECT_FALSE(player.WeaponCycle().pulling);
         world.Destroy(player.GetEntity());
         world.Destroy(*launched);
         for (Entity* enemy : enemies) {
@@ -106,7 +106,7 @@ TEST_F(WeaponHitTest, AStuckWeaponJudgesNothingThatTouchesItAfterwards) {
         events.Clear();
         Entity& onTop = AddVolume(tag, launched->GetTransform().GetPosition(), {1.0f, 1.0f, 1.0f}, true);
         StepFrames(5);
-        EXPECT_FALSE(player.pulling);
+        EXPECT_FALSE(player.WeaponCycle().pulling);
         EXPECT_EQ(events.Count("PointUser"), 0);
         EXPECT_TRUE(ModelShown(player.weapon.Get()->GetEntity())) << "the knife in the hand stays shown";
         world.Destroy(onTop);
@@ -147,7 +147,7 @@ TEST_F(WeaponHitTest, AnOpponentsWeaponAddsOneForAnEnemyAndThreeForABombAndRaise
     Unlock();
     ASSERT_NE(StepUntilLaunch(opponent, 5 * 60), nullptr);
     StepSeconds(1.0);
-    EXPECT_EQ(opponent.hitScoreAI, 4);
+    EXPECT_EQ(opponent.WeaponCycle().hitScoreAI, 4);
     EXPECT_EQ(events.Count("PointUser"), 0);
     EXPECT_EQ(events.Count("FEVERUPDATE"), 0);
     EXPECT_EQ(opponent.uiHitCnter.Get()->text, "4") << "the counter has counted up";
@@ -195,7 +195,7 @@ TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {
         const auto& spark =
             *launched->GetTransform().Find("HitSpark")->GetEntity().GetComponent<platform::ParticleSystem>();
         EXPECT_EQ(spark.GetPlayCount(), row.spark ? 1 : 0);
-        EXPECT_EQ(player.pulling, row.pulls);
+        EXPECT_EQ(player.WeaponCycle().pulling, row.pulls);
         EXPECT_EQ(StepUntilPull(player), row.pulls);
         if (row.pulls) {
             // Past the re-arm: the weapon frozen is the new one in the hand.
@@ -204,9 +204,9 @@ TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {
             EXPECT_EQ(ModelShown(held), !row.hidden);
             EXPECT_TRUE(held.GetComponent<RigidBody>()->IsKinematic());
             EXPECT_FALSE(held.GetComponent<RigidBody>()->GetDetectCollisions());
-            EXPECT_TRUE(player.animator.Get()->GetBool(player.PullAnim));
+            EXPECT_TRUE(player.GetAnimator()->GetBool(player.PullAnim));
             EXPECT_TRUE(StepUntilHeld(player)) << "the pull clip ends in a catch";
-            EXPECT_FALSE(player.animator.Get()->GetBool(player.PullAnim));
+            EXPECT_FALSE(player.GetAnimator()->GetBool(player.PullAnim));
             EXPECT_EQ(&player.weapon.Get()->GetEntity(), &held);
             EXPECT_TRUE(ModelShown(held));
         }
@@ -274,7 +274,7 @@ TEST_F(RagdollHitTest, ARagdollPartStruckKnocksItsEnemyOverAndStartsAHiddenPull)
     EXPECT_EQ(ragdoll.shooter.Get(), &launched->GetTransform());
     EXPECT_EQ(enemy.GetTransform().GetParent(), nullptr) << "off its section";
     EXPECT_FALSE(ragdoll.anim.Get()->IsEnabled());
-    EXPECT_TRUE(player.pulling);
+    EXPECT_TRUE(player.WeaponCycle().pulling);
     EXPECT_EQ(events.Count("PointUser"), 1)
         << "the enemy's hit box scores once; its parts only knock it over";
     StepSeconds(3.0);
@@ -294,13 +294,13 @@ TEST_F(RagdollHitTest, WhileTheFeverIsReadyTheRagdollStartsNoPullButTheEnemysRec
         auto& ragdoll = *enemy.GetComponent<targets::RagdollScript>();
         StepFrames(1);
         Unlock();
-        player.feverWeaponIsready = true;
+        player.MakeFeverReady();
         HoldAndRelease(TrunkHold);
         Entity* launched = StepUntilLaunch(player);
         ASSERT_NE(launched, nullptr);
         ASSERT_TRUE(StepUntil([&] { return ragdoll.GotAimed; }, 90));
         StepFrames(5);
-        EXPECT_EQ(player.pulling, recallBox);
+        EXPECT_EQ(player.WeaponCycle().pulling, recallBox);
         if (recallBox) {
             EXPECT_TRUE(ModelShown(player.weapon.Get()->GetEntity()))
                 << "an obstacle's pull shows the weapon";
@@ -320,7 +320,7 @@ TEST_F(RagdollHitTest, APartWithNoEnemyAboveItSaysSoAndStartsNoPull) {
     ASSERT_NE(ThrowFull(player), nullptr);
     StepSeconds(1.0);
     EXPECT_EQ(log.CountExactly("NO RAGDOLL"), 1);
-    EXPECT_FALSE(player.pulling);
+    EXPECT_FALSE(player.WeaponCycle().pulling);
 }
 
 class FeverTest : public WeaponHitTest {
@@ -364,36 +364,36 @@ TEST_F(FeverTest, FiveUpdatesArmTheFeverWhichTheNextCatchSetsUpAndItsLaunchSpend
     Unlock();
     for (int i = 1; i <= 4; ++i) {
         RaiseEvent("FEVERUPDATE");
-        EXPECT_EQ(player.feverProgress, i);
+        EXPECT_EQ(player.WeaponCycle().feverProgress, i);
         EXPECT_FLOAT_EQ(gauge->GetFill(), static_cast<float>(i) / 5.0f);
     }
-    EXPECT_FALSE(player.feverWeaponIsready);
+    EXPECT_FALSE(player.WeaponCycle().feverWeaponIsready);
     RaiseEvent("FEVERUPDATE");
-    EXPECT_TRUE(player.feverWeaponIsready);
-    EXPECT_EQ(player.feverProgress, 0);
+    EXPECT_TRUE(player.WeaponCycle().feverWeaponIsready);
+    EXPECT_EQ(player.WeaponCycle().feverProgress, 0);
     EXPECT_FLOAT_EQ(gauge->GetFill(), 1.0f) << "it shows full until the fever is spent";
 
     PullAndCatch(player);
     EXPECT_TRUE(IsFeverKnife(player));
     StepFrames(1);
     EXPECT_EQ(WeaponsInHand(player), 1) << "the knife caught makes way for the fever knife";
-    EXPECT_TRUE(player.animator.Get()->GetBool(player.FeverAnim) ||
-                player.animator.Get()->GetCurrentStateName() == "Fever");
+    EXPECT_TRUE(player.GetAnimator()->GetBool(player.FeverAnim) ||
+                player.GetAnimator()->GetCurrentStateName() == "Fever");
 
     // The fever knife goes through the shield: no pull while the fever is ready.
-    StepUntil([&] { return player.animator.Get()->GetCurrentStateName() == "Idle"; }, 60);
+    StepUntil([&] { return player.GetAnimator()->GetCurrentStateName() == "Idle"; }, 60);
     Entity* fever = ThrowFull(player);
     ASSERT_NE(fever, nullptr);
     EXPECT_EQ(fever->GetName(), "FeverKnife(Clone)");
-    EXPECT_TRUE(player.feverWeaponUsed);
+    EXPECT_TRUE(player.WeaponCycle().feverWeaponUsed);
     EXPECT_FLOAT_EQ(gauge->GetFill(), 0.0f);
     StepSeconds(1.0);
     EXPECT_TRUE(fever->GetComponent<WeaponTrigger>()->hasHittedShield);
-    EXPECT_FALSE(player.pulling);
+    EXPECT_FALSE(player.WeaponCycle().pulling);
 
     PullAndCatch(player);
-    EXPECT_FALSE(player.feverWeaponIsready);
-    EXPECT_FALSE(player.feverWeaponUsed);
+    EXPECT_FALSE(player.WeaponCycle().feverWeaponIsready);
+    EXPECT_FALSE(player.WeaponCycle().feverWeaponUsed);
     EXPECT_EQ(player.weapon.Get()->GetEntity().GetName(), "Knife(Clone)");
     StepFrames(1);
     EXPECT_EQ(WeaponsInHand(player), 1);
@@ -409,10 +409,10 @@ TEST_F(FeverTest, ALaunchBeforeAnyCatchSpendsTheFeverWithTheNormalWeapon) {
     Entity* launched = ThrowFull(player);
     ASSERT_NE(launched, nullptr);
     EXPECT_EQ(launched->GetName(), "Knife(Clone)");
-    EXPECT_TRUE(player.feverWeaponUsed);
+    EXPECT_TRUE(player.WeaponCycle().feverWeaponUsed);
     StepSeconds(0.5);
     PullAndCatch(player);
-    EXPECT_FALSE(player.feverWeaponIsready);
+    EXPECT_FALSE(player.WeaponCycle().feverWeaponIsready);
     EXPECT_EQ(player.weapon.Get()->GetEntity().GetName(), "Knife(Clone)");
 }
 
@@ -425,10 +425,10 @@ TEST_F(FeverTest, OpponentsAndAPlayerWithoutAGaugeNeverArmTheFever) {
     for (int i = 0; i < 6; ++i) {
         RaiseEvent("FEVERUPDATE");
     }
-    EXPECT_EQ(opponent.feverProgress, 0);
-    EXPECT_FALSE(opponent.feverWeaponIsready);
-    EXPECT_EQ(player.feverProgress, 0);
-    EXPECT_FALSE(player.feverWeaponIsready);
+    EXPECT_EQ(opponent.WeaponCycle().feverProgress, 0);
+    EXPECT_FALSE(opponent.WeaponCycle().feverWeaponIsready);
+    EXPECT_EQ(player.WeaponCycle().feverProgress, 0);
+    EXPECT_FALSE(player.WeaponCycle().feverWeaponIsready);
 }
 
 } // namespace

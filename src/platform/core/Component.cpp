@@ -34,7 +34,7 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (entity_->GetWorld() == nullptr || !entity_->IsActiveInHierarchy()) {
-        Log::Warning("ROUTINES: [" + entity_->GetName() + "] is inactive and cannot start a routine");
+        Log::Warning(LogTag{"ROUTINES", entity_->GetName()}, "is inactive and cannot start a routine");
         return {};
     }
     return GetWorld().Routines().Start(std::move(routine), *this);
@@ -57,8 +57,8 @@ void Component::UnsubscribeAll() {
         return;
     }
     EventBus& bus = Bus();
-    for (const Subscription& subscription : subscriptions_) {
-        subscription.unsubscribe(bus, subscription.listener);
+    for (const Subscription subscription : subscriptions_) {
+        bus.Unsubscribe(subscription);
     }
     subscriptions_.clear();
 }

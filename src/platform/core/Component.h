@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Entity.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/events/EventBus.h"
+#include "platform/events/GameEvent.h"
 
 namespace sky::platform {
 
@@ -62,10 +65,14 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-    /* EVENTS */
-    // Subscribes a listener (usually this component) to one kind of event until the component
-    // is next disabled; call it from OnEnable, the way every listener of the game does.
+    /* EVENTS — both forms last until the component is next disabled; call them from OnEnable,
+       the way every listener of the game does, so that they follow its activation. */
+    // Subscribes a listener (usually this component) to every event of one kind.
     template <class E> void Subscribe(EventListener<E>& listener);
+    // Subscribes one of this component's member functions to the events named `name`, e.g.
+    // `Subscribe<&Spawner::OnSectionStart>(GameEvents::SectionStart)`. The handler takes
+    // `const E&` or nothing; it may be private.
+    template <auto Handler, NamedEvent E = GameEvent> void Subscribe(std::string_view name);
 
     /* LIFECYCLE — called by the world only. Overrides must be public: the world detects at
        compile time which per-frame hooks a type overrides and visits only those. */
@@ -116,10 +123,10 @@ private:
     friend class RoutineScheduler;
     friend class PhaseList;
 
-    struct Subscription {
-        void* listener;
-        void (*unsubscribe)(EventBus&, void*);
-    };
+    // The class a member function pointer belongs to.
+    template <class Member> struct ClassOf;
+    template <class C, class R, class... Args> struct ClassOf<R (C::*)(Args...)> { using Type = C; };
+    template <class C, class R, class... Args> struct ClassOf<R (C::*)(Args...) const> { using Type = C; };
 
     [[nodiscard]] EventBus& Bus() const;
     void UnsubscribeAll();
@@ -142,10 +149,14 @@ private:
 };
 
 template <class E> void Component::Subscribe(EventListener<E>& listener) {
-    Bus().template Subscribe<E>(listener);
-    subscriptions_.push_back({&listener, [](EventBus& bus, void* l) {
-                                  bus.template Unsubscribe<E>(*static_cast<EventListener<E>*>(l));
-                              }});
+    subscriptions_.push_back(Bus().template Subscribe<E>(listener));
+}
+
+template <auto Handler, NamedEvent E> void Component::Subscribe(std::string_view name) {
+    using Owner = typename ClassOf<decltype(Handler)>::Type;
+    static_assert(std::is_base_of_v<Component, Owner>, "the handler is a member of a component");
+    Owner& self = static_cast<Owner&>(*this);
+    subscriptions_.push_back(Bus().template Subscribe<E, Handler>(name, self));
 }
 
 } // namespace sky::platform

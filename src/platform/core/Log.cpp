@@ -36,6 +36,10 @@ void Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 
+bool Enabled(LogLevel level) {
+    return currentSink->Accepts(level);
+}
+
 LogSink* SetSink(LogSink* sink) {
     LogSink* previous = currentSink;
     currentSink = sink ? sink : &standardError;
@@ -76,9 +80,13 @@ LogFilter::~LogFilter() {
 }
 
 void LogFilter::Write(LogLevel level, std::string_view text) {
-    if (level >= least_) {
+    if (Accepts(level)) {
         previous_->Write(level, text);
     }
+}
+
+bool LogFilter::Accepts(LogLevel level) const {
+    return level >= least_ && previous_->Accepts(level);
 }
 
 } // namespace sky::platform

@@ -1,7 +1,15 @@
 // The log: information, warning and error lines. One process-wide sink, standard error by
-// default; tests and tools swap in a LogCapture to read what was written.
+// default; tests and tools swap in a LogCapture to read what was written, or a LogFilter to drop
+// the lower levels.
+//
+// A line built from pieces is formatted only when the sink takes its level:
+//   Log::Info("END REACHED: ", GetEntity().GetName());
+//   Log::Warning(LogTag{"HUD", GetName()}, "two health bars share the player id \"", id, '"');
+// so a filtered-out line costs no string. Pieces are texts, chars, integers and LogTags; another
+// type joins by declaring `void AppendPiece(std::string&, const T&)` beside itself.
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +27,71 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view text) = 0;
+    // Whether a line of this level would be written at all; false lets callers skip formatting.
+    [[nodiscard]] virtual bool Accepts(LogLevel level) const {
+        (void)level;
+        return true;
+    }
 };
+
+// The one format of a tagged line: "SCOPE: [entity] what happened", the scope a short capitalised
+// word for the part of the game or engine that speaks ("HUD", "POOL", "RAGDOLL", "ROUTINES").
+struct LogTag {
+    std::string_view scope;
+    std::string_view entity;
+};
+
+namespace detail {
+inline void AppendPiece(std::string& line, std::string_view text) {
+    line += text;
+}
+inline void AppendPiece(std::string& line, char c) {
+    line += c;
+}
+template <std::integral N>
+requires(!std::same_as<N, char> && !std::same_as<N, bool>) void AppendPiece(std::string& line, N number) {
+    line += std::to_string(number);
+}
+inline void AppendPiece(std::string& line, const LogTag& tag) {
+    line += tag.scope;
+    line += ": [";
+    line += tag.entity;
+    line += "] ";
+}
+} // namespace detail
 
 namespace Log {
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
+
+// Whether the current sink takes lines of this level.
+[[nodiscard]] bool Enabled(LogLevel level);
+
+// The pieces joined into one line, formatted only when the sink takes the level.
+template <class... Pieces>
+requires(sizeof...(Pieces) > 1) void Write(LogLevel level, const Pieces&... pieces) {
+    if (!Enabled(level)) {
+        return;
+    }
+    std::string line;
+    using detail::AppendPiece;
+    (AppendPiece(line, pieces), ...);
+    Write(level, std::string_view(line));
+}
+template <class... Pieces>
+requires(sizeof...(Pieces) > 1) void Info(const Pieces&... pieces) {
+    Write(LogLevel::Info, pieces...);
+}
+template <class... Pieces>
+requires(sizeof...(Pieces) > 1) void Warning(const Pieces&... pieces) {
+    Write(LogLevel::Warning, pieces...);
+}
+template <class... Pieces>
+requires(sizeof...(Pieces) > 1) void Error(const Pieces&... pieces) {
+    Write(LogLevel::Error, pieces...);
+}
 
 // Installs a sink (null restores standard error) and returns the one it replaces.
 LogSink* SetSink(LogSink* sink);
@@ -64,6 +130,7 @@ public:
     LogFilter& operator=(const LogFilter&) = delete;
 
     void Write(LogLevel level, std::string_view text) override;
+    [[nodiscard]] bool Accepts(LogLevel level) const override;
 
 private:
     LogLevel least_;

@@ -21,6 +21,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,9 @@ public:
     [[nodiscard]] Entry& operator[](std::size_t slot) { return entries_[slot]; }
     [[nodiscard]] const Entry& operator[](std::size_t slot) const { return entries_[slot]; }
 
+    // Every slot in order, vacant ones included, for readers that only look.
+    [[nodiscard]] std::span<const Entry> View() const { return entries_; }
+
     // Slots in use, vacant ones included.
     [[nodiscard]] std::size_t Slots() const { return entries_.size(); }
     // Entries added and not removed. A Ref whose target was destroyed without being removed still
@@ -138,6 +142,14 @@ public:
     [[nodiscard]] bool Walking() const { return walks_ > 0; }
     // The slot-keeping policy the list was made with.
     [[nodiscard]] const Moved& GetMoved() const { return moved_; }
+
+    // Closes the gaps now, for lists whose readers see every slot (View, operator[]); during a
+    // walk it waits for the walk's end as always.
+    void CloseGaps() {
+        if (vacant_ > 0) {
+            Compact();
+        }
+    }
 
     // Removes everything; not allowed during a walk.
     void Clear() {

@@ -1,8 +1,7 @@
-// EventBus bookkeeping: channel table, subscription and the deferred compaction of lists that
-// changed while being delivered.
+// EventBus bookkeeping: the channel table and the subscriptions in it. Removing while a delivery
+// walks a channel is RemovableList's business.
 #include "platform/events/EventBus.h"
 
-#include <algorithm>
 #include <cassert>
 
 namespace sky::platform {
@@ -12,46 +11,44 @@ std::size_t EventBus::NextKind() {
     return next++;
 }
 
-void EventBus::SubscribeTo(std::size_t kind, void* listener) {
-    assert(listener != nullptr);
+Subscription EventBus::SubscribeTo(std::size_t kind, const Target& target) {
+    assert(target.receiver != nullptr);
     if (kind >= channels_.size()) {
         channels_.resize(kind + 1);
     }
     Channel& channel = channels_[kind];
     // Already subscribed: keep the first position so it is never called twice per raise.
-    if (std::find(channel.listeners.begin(), channel.listeners.end(), listener) != channel.listeners.end()) {
-        return;
+    for (std::size_t i = 0; i < channel.Slots(); ++i) {
+        if (channel[i] && channel[i].Is(target)) {
+            return {kind, channel[i].id};
+        }
     }
-    // NOTE: appending is safe mid-delivery, since every delivery stops at the count it took first.
-    channel.listeners.push_back(listener);
-    ++channel.live;
+    const std::uint64_t id = ++lastId_;
+    channel.Add(Slot{target.receiver, target.call, std::string(target.name), id});
+    return {kind, id};
 }
 
-void EventBus::UnsubscribeFrom(std::size_t kind, void* listener) {
+void EventBus::UnsubscribeFrom(std::size_t kind, const Target& target) {
+    RemoveFirst(kind, [&target](const Slot& slot) { return slot.Is(target); });
+}
+
+void EventBus::Unsubscribe(Subscription subscription) {
+    if (!subscription) {
+        return;
+    }
+    RemoveFirst(subscription.kind, [id = subscription.id](const Slot& slot) { return slot.id == id; });
+}
+
+void EventBus::RemoveFirst(std::size_t kind, auto&& matches) {
     if (kind >= channels_.size()) {
         return;
     }
     Channel& channel = channels_[kind];
-    const auto found = std::find(channel.listeners.begin(), channel.listeners.end(), listener);
-    if (found == channel.listeners.end()) {
-        return;
-    }
-    --channel.live;
-    if (channel.depth > 0) {
-        // A delivery is walking this list: leave a hole, compact when the outermost one ends.
-        *found = nullptr;
-        channel.hasHoles = true;
-    } else {
-        channel.listeners.erase(found);
-    }
-}
-
-void EventBus::EndDelivery(std::size_t kind) {
-    Channel& channel = channels_[kind];
-    assert(channel.depth > 0);
-    if (--channel.depth == 0 && channel.hasHoles) {
-        std::erase(channel.listeners, nullptr);
-        channel.hasHoles = false;
+    for (std::size_t i = 0; i < channel.Slots(); ++i) {
+        if (channel[i] && matches(channel[i])) {
+            channel.RemoveAt(static_cast<std::uint32_t>(i));
+            return;
+        }
     }
 }
 

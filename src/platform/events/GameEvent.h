@@ -1,5 +1,6 @@
 // GameEvent: the game's named notices ("SectionStart", "CROWN", ...) with an optional text value
-// and a world position. Names live in flow/GameEvents.h; listeners compare them byte-exact.
+// and a world position. Names live in flow/GameEvents.h; a subscription to a name (see EventBus)
+// hears the events whose name is byte for byte the same.
 #pragma once
 
 #include <string>

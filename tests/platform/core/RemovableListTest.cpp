@@ -160,5 +160,30 @@ TEST(RemovableListTest, UntrackedEntriesAreFoundByValue) {
     EXPECT_EQ(seen, (std::vector<int>{2}));
 }
 
+TEST(RemovableListTest, CloseGapsShowsOnlyMembersToReadersOfEverySlotExceptDuringAWalk) {
+    int a = 1;
+    int b = 2;
+    int c = 3;
+    RemovableList<int*> list;
+    for (int* value : {&a, &b, &c}) {
+        list.Add(value);
+    }
+    list.Remove(&b);
+    ASSERT_EQ(list.View().size(), 3u) << "one gap among two members stays open";
+    EXPECT_EQ(list.View()[1], nullptr);
+    list.CloseGaps();
+    EXPECT_EQ(list.View().size(), 2u);
+    EXPECT_EQ(list.View()[1], &c);
+
+    list.ForEach([&](int* value) {
+        if (value == &a) {
+            list.Remove(&c);
+            list.CloseGaps(); // waits: the walk is still on its way
+            EXPECT_EQ(list.View().size(), 2u);
+        }
+    });
+    EXPECT_EQ(list.View().size(), 1u);
+}
+
 } // namespace
 } // namespace sky::platform
