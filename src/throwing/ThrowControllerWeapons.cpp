@@ -73,6 +73,14 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
             if (InHand(*previous)) {
                 TakeOutOfPlay(previous->GetEntity());
             } else {
+                // A pull that began before this re-arm froze the launched weapon where it was
+                // hit, and its catch will take up the new one: left as it is, the old one would
+                // hang in the air until the level ends.
+                if (cycle_.pulling) {
+                    if (auto* overtaken = previous->GetEntity().GetComponent<WeaponScript>()) {
+                        overtaken->PutAway();
+                    }
+                }
                 // Those destroyed at a level end are forgotten here, so the list holds one level's
                 // throws at most, not every throw of the session.
                 std::erase_if(cycle_.allWeapons, [](const Ref<Entity>& earlier) { return !earlier; });

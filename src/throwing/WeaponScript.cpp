@@ -70,6 +70,17 @@ void WeaponScript::ResetModel() {
     }
 }
 
+void WeaponScript::PutAway() {
+    activated = false;
+    stopIt = true;
+    if (Transform* shown = model.Get()) {
+        shown->GetEntity().SetActive(false);
+    }
+    if (Entity* shownTrail = trail.Get()) {
+        shownTrail->SetActive(false);
+    }
+}
+
 void WeaponScript::InitializeFeedbacks() {
     InitializeIfSet(HitShieldFeedBack, GetEntity());
 }

@@ -59,6 +59,9 @@ public:
     // Shows the model again in its start-up pose.
     void ResetModel();
     void InitializeFeedbacks();
+    // Out of sight and out of play for good: model and trail hidden, no longer flying. For a
+    // weapon frozen by a pull whose catch went to the next weapon.
+    void PutAway();
     // Launched and not yet stuck or caught: what it touches now is a hit. A weapon stuck in
     // the physics step being reported still counts as flying, so that what it touched on its way
     // in counts whatever order that step's contacts come in.

@@ -247,6 +247,33 @@ TEST_F(WeaponHitTest, APullWithinTheRearmFreezesTheLaunchedWeaponInTheAirAndTheC
     EXPECT_EQ(launched->GetTransform().GetPosition(), frozenAt);
 }
 
+// Whatever pull froze it, a launched weapon whose catch goes to the next one is not left hanging
+// in view: an obstacle's pull shows the model while it waits, but the re-arm puts it away.
+TEST_F(WeaponHitTest, AWeaponFrozenByAPullWithinTheRearmIsPutAwayWhenTheNextOneArrives) {
+    for (const std::string tag : {"Shield", "Obstacle"}) {
+        SCOPED_TRACE(tag);
+        ThrowController& player = AddPlayer();
+        Entity& volume = AddVolume(tag, {0.45f, 0.0f, 2.0f}, Wall);
+        StepFrames(1);
+        Unlock();
+        Entity* launched = ThrowFull(player);
+        ASSERT_NE(launched, nullptr);
+        ASSERT_TRUE(StepUntilPull(player, 11));
+        ASSERT_TRUE(StepUntilHeld(player));
+        ASSERT_NE(&player.weapon.Get()->GetEntity(), launched);
+        const auto& flight = *launched->GetComponent<WeaponScript>();
+        EXPECT_FALSE(ModelShown(*launched));
+        EXPECT_FALSE(flight.trail.Get()->IsActiveSelf());
+        EXPECT_FALSE(flight.InFlight());
+        StepSeconds(1.0);
+        EXPECT_FALSE(ModelShown(*launched)) << "nothing shows it again";
+        world.Destroy(player.GetEntity());
+        world.Destroy(*launched);
+        world.Destroy(volume);
+        StepFrames(1);
+    }
+}
+
 // The game's enemy standing in the player's lane, where a 10-frame hold (power 20) comes down
 // through its trunk.
 class RagdollHitTest : public WeaponHitTest {
