@@ -22,7 +22,22 @@ constexpr float MIN_DIRECTION_LENGTH = 1e-5f;
 
 void AddForceOnTouch::Colliding(platform::Entity& touched) {
     platform::DamageOnTouch::Colliding(touched);
+    // NOTE: the wielder stands inside its own swing; batting its body would send it flying with
+    // every use. Everything else touched is batted, ignored for damage or not.
+    if (IsWielder(touched)) {
+        return;
+    }
     HitBall(touched.GetComponent<platform::RigidBody>());
+}
+
+bool AddForceOnTouch::IsWielder(const platform::Entity& touched) const {
+    const platform::Entity* owner = Owner.Get();
+    for (const platform::Entity* e = &touched; owner != nullptr && e != nullptr; e = e->GetParent()) {
+        if (e == owner) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AddForceOnTouch::HitBall(platform::RigidBody* otherRgb) {

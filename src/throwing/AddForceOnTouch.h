@@ -28,7 +28,8 @@ public:
     float newPower = 0.0f;
 
     /* OPERATIONS */
-    // Damages as the kit does, then launches the touched entity's rigid body.
+    // Damages as the kit does, then launches the touched entity's rigid body unless it is the
+    // wielder (the area's owner) or part of it.
     void Colliding(platform::Entity& touched) override;
     // Sends `otherRgb` (dynamic from now on, without drag) towards a point newPower ahead of the
     // wielder. Does nothing without a body.
@@ -41,6 +42,8 @@ public:
     static void Describe(platform::TypeInfo<AddForceOnTouch>& t);
 
 private:
+    [[nodiscard]] bool IsWielder(const platform::Entity& touched) const;
+
     // How many ancestors up the launch direction is taken from: the area's parent (the weapon) is
     // the first, and the wielder's root sits three above that in the usual rig.
     static constexpr int LAUNCHER_GENERATIONS = 4;

@@ -4,6 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sky::throwing {
 
@@ -30,6 +31,11 @@ void CharacterTouchMove::Start() {
     }
 }
 
+bool CharacterTouchMove::OverButton(glm::vec2 pointer) const {
+    platform::UiSystem* ui = platform::UiSystem::Find(GetWorld());
+    return ui != nullptr && ui->FindButtonAt(pointer) != nullptr;
+}
+
 std::optional<glm::vec3> CharacterTouchMove::PointerOnPlane() const {
     const platform::Camera* camera = mCam.Get();
     if (camera == nullptr) {
@@ -47,7 +53,9 @@ std::optional<glm::vec3> CharacterTouchMove::PointerOnPlane() const {
 void CharacterTouchMove::Update() {
     const platform::Input& input = GetWorld().GetInput();
     platform::RigidBody* body = rgb.Get();
-    if (input.GetMouseButtonDown(PRIMARY_BUTTON)) {
+    // NOTE: a press on an interface button is the button's; dragging from it would move the
+    // body every time the player taps a control on the screen.
+    if (input.GetMouseButtonDown(PRIMARY_BUTTON) && !OverButton(input.MousePosition())) {
         isDragging = true;
         // NOTE: a press whose ray misses the ground keeps the last drag's start points, and the
         // new drag moves the body relative to them.

@@ -58,6 +58,8 @@ public:
     static void Describe(platform::TypeInfo<CharacterTouchMove>& t);
 
 private:
+    // Whether an interface button lies under the pointer.
+    [[nodiscard]] bool OverButton(glm::vec2 pointer) const;
     // Where the pointer's ray meets the ground this frame, if it does.
     [[nodiscard]] std::optional<glm::vec3> PointerOnPlane() const;
     // The point with each coordinate past an edge put back inside, as the body is.

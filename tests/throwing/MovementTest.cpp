@@ -16,6 +16,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
 #include "support/TestWorld.h"
 #include "throwing/CharacterTouchMove.h"
 #include "throwing/MovementInput.h"
@@ -132,6 +136,26 @@ TEST_F(Drag, ADragPastAnEdgeHoldsTheBodyJustInsideIt) {
         input.ReleaseAt(Frame() + 1);
         StepFrames(3);
     }
+}
+
+TEST_F(Drag, APressOnAButtonStartsNoDrag) {
+    Entity& canvas = world.CreateEntity("HUD");
+    canvas.AddComponent<platform::Canvas>();
+    Entity& swing = canvas.CreateChild("Swing");
+    auto& layout = swing.AddComponent<platform::RectLayout>();
+    layout.anchorMin = {0.0f, 0.0f};
+    layout.anchorMax = {1.0f, 0.0f};
+    layout.pivot = {0.5f, 0.0f};
+    layout.sizeDelta = {0.0f, 200.0f};
+    swing.AddComponent<platform::Image>();
+    swing.AddComponent<platform::Button>();
+    StepFrames(1);
+
+    input.PressAt(Frame() + 1, {360.0f, 100.0f});
+    input.MovePointerAt(Frame() + 2, {360.0f, 600.0f});
+    StepFrames(6);
+    EXPECT_FALSE(drag->isDragging);
+    EXPECT_TRUE(Near(ball->GetPosition(), {0.0f, 0.5f, -5.0f}, 1e-4f));
 }
 
 TEST_F(Drag, OutsideADragTheBodyMayBeAnywhereUntilTheNextPress) {

@@ -206,6 +206,21 @@ TEST_F(Swing, EveryTouchedBodyIsBattedTowardsTwentyAheadButOnlyTargetsTakeDamage
     EXPECT_EQ(spared.GetComponent<platform::Health>()->GetCurrentHealth(), 100) << "on the ignore list";
 }
 
+TEST_F(Swing, TheWieldersOwnBodyInsideTheAreaIsNotBatted) {
+    SwingWeapon& weapon = Weapon(MeleeDamageAreaShapes::Box);
+    batter.GetTransform().SetPosition({0.0f, 0.0f, 1.5f});
+    batter.AddComponent<platform::SphereCollider>();
+    platform::RigidBody& own = batter.AddComponent<platform::RigidBody>();
+    own.SetKinematic(true);
+    platform::RigidBody& ball = Ball("Ball", {0.0f, 0.0f, 3.5f}, BALL_LAYER, false);
+    ASSERT_TRUE(weapon.UseWeapon());
+    StepSeconds(0.5);
+    EXPECT_GT(glm::length(ball.GetVelocity()), 1.0f);
+    EXPECT_TRUE(own.IsKinematic());
+    EXPECT_EQ(own.GetVelocity(), glm::vec3(0.0f));
+    EXPECT_EQ(batter.GetTransform().GetPosition(), glm::vec3(0.0f, 0.0f, 1.5f));
+}
+
 TEST_F(Swing, ABodyStayingInsideTheAreaIsLaunchedAgainEveryStep) {
     SwingWeapon& weapon = Weapon(MeleeDamageAreaShapes::Box);
     weapon.MaxZDist = 30.0f;
