@@ -22,6 +22,25 @@ bool IsOwn(const RaycastHit& hit, const platform::RigidBody& body) {
     return hit.GetRigidBody() == &body;
 }
 
+// Whether a collider of `body` on `entity` or below it reaches into `bounds`: a weapon's wide
+// trigger may touch what its thin solid shape has already left behind.
+bool AnyColliderReaches(const platform::Entity& entity, const platform::RigidBody& body,
+                        const platform::Bounds& bounds) {
+    for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
+        const auto* collider = dynamic_cast<const Collider*>(&entity.GetComponentAt(i));
+        if (collider != nullptr && collider->IsInPhysics() && collider->GetAttachedRigidBody() == &body &&
+            collider->GetBounds().Intersects(bounds)) {
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
+        if (AnyColliderReaches(entity.GetChild(i), body, bounds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void DontGoThroughThings::Start() {
@@ -92,8 +111,8 @@ void DontGoThroughThings::FixedUpdate() {
 }
 
 bool DontGoThroughThings::Overlaps(const Collider& other) const {
-    const Collider* own = myCollider.Get();
-    return own != nullptr && own->GetBounds().Intersects(other.GetBounds());
+    const platform::RigidBody* body = myBody.Get();
+    return body != nullptr && AnyColliderReaches(body->GetEntity(), *body, other.GetBounds());
 }
 
 void DontGoThroughThings::Describe(platform::TypeInfo<DontGoThroughThings>& t) {

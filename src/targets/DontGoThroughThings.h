@@ -41,8 +41,8 @@ public:
     static void Describe(platform::TypeInfo<DontGoThroughThings>& t);
 
 private:
-    // Whether the body's collider reaches into `other` now, so the simulation reports any
-    // entry itself.
+    // Whether any of the body's colliders (its solid shape or a trigger riding on it) reaches
+    // into `other` now, so that the simulation reports the entry itself.
     [[nodiscard]] bool Overlaps(const platform::Collider& other) const;
 };
 

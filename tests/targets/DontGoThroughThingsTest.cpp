@@ -138,6 +138,24 @@ TEST_F(Guard, AThinTriggerCrossedInOneStepReactsOnceAndTheBallFliesOn) {
     }
 }
 
+TEST_F(Guard, ATriggerTheBodysWideSensorStillReachesIsLeftToTheSimulationAndHeardOnce) {
+    // A weapon's build: a thin solid shape and a wide trigger riding on the same body, one unit a
+    // step; the sensor reaches the zone before the solid shape crosses it.
+    Entity& zone = Slab("Zone", 9.5f, true);
+    Entity& ball = world.CreateEntity("Ball");
+    ball.AddComponent<platform::SphereCollider>().SetRadius(0.05f);
+    auto& sensor = ball.AddComponent<platform::SphereCollider>();
+    sensor.SetRadius(1.0f);
+    sensor.SetTrigger(true);
+    auto& body = ball.AddComponent<platform::RigidBody>();
+    body.SetUseGravity(false);
+    ball.AddComponent<DontGoThroughThings>();
+    body.SetVelocity({0.0f, 0.0f, 50.0f});
+    StepPhysics(20);
+    EXPECT_GT(body.GetPosition().z, 12.0f);
+    EXPECT_EQ(zone.GetComponent<Heard>()->lines, std::vector<std::string>{"TriggerEnter:Ball"});
+}
+
 TEST_F(Guard, ATriggerJustInFrontOfAWallDoesNotHideTheWall) {
     Entity& zone = Slab("Zone", 9.5f, true);
     Slab("Wall", 10.0f, false);
