@@ -3,6 +3,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "targets/DontGoThroughThings.h"
+#include "targets/FaceNearestInView.h"
 #include "targets/FieldOfView.h"
 #include "targets/FixAnimRot.h"
 #include "targets/FollowCam.h"
@@ -22,6 +23,7 @@ void RegisterTargetsTypes() {
     registry.Register<LaserScript>();
     registry.Register<MoveReticle>();
     registry.Register<FieldOfView>();
+    registry.Register<FaceNearestInView>();
     registry.Register<MoveObstacle>();
     registry.Register<FollowCam>();
     registry.Register<DontGoThroughThings>();

@@ -21,6 +21,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiLayout.h"
 #include "support/TestWorld.h"
+#include "targets/FaceNearestInView.h"
 #include "targets/FieldOfView.h"
 #include "targets/LaserScript.h"
 #include "targets/MoveReticle.h"
@@ -242,6 +243,38 @@ TEST_F(ViewCone, ScansEveryThreeTenthsOfASecondAndStopsWhileInactive) {
     view.GetEntity().SetActive(true);
     StepFrames(18);
     EXPECT_EQ(Seen(view).size(), 4u);
+}
+
+TEST_F(ViewCone, AViewerTurnsAboutTheVerticalTowardsTheNearestTargetAtItsTurnSpeed) {
+    FieldOfView& view = Viewer(90.0f);
+    auto& turner = view.GetEntity().AddComponent<FaceNearestInView>();
+    turner.turnSpeed = 90.0f;
+    // Only "Beside" (5 units to the right, 90 degrees off) and "Ahead" remain; "OnIt" has no heading.
+    world.Find("AheadLeft")->SetActive(false);
+    world.Find("Ahead")->GetTransform().SetPosition({0.0f, 2.0f, 8.0f});
+    world.Find("Beside")->GetTransform().SetPosition({5.0f, 3.0f, 0.0f});
+    StepFrames(18);
+    ASSERT_EQ(Seen(view), (std::vector<std::string>{"Ahead", "Beside", "OnIt"}));
+    // Nearest is Beside: a quarter turn to the right at 90 degrees a second, upright all the way.
+    StepFrames(30);
+    const glm::vec3 half = platform::EulerFromQuat(view.GetTransform().GetRotation());
+    EXPECT_NEAR(half.y, 45.0f + 1.5f, 1.6f);
+    EXPECT_NEAR(half.x, 0.0f, 1e-3f);
+    StepFrames(40);
+    EXPECT_NEAR(platform::EulerFromQuat(view.GetTransform().GetRotation()).y, 90.0f, 1e-3f);
+}
+
+TEST_F(ViewCone, AViewerSeeingNothingKeepsItsFacing) {
+    FieldOfView& view = Viewer(90.0f);
+    view.GetEntity().AddComponent<FaceNearestInView>();
+    for (const char* name : {"Ahead", "Beside", "AheadLeft", "OnIt"}) {
+        world.Find(name)->SetActive(false);
+    }
+    view.GetTransform().SetRotation(platform::QuatFromEuler({0.0f, 20.0f, 0.0f}));
+    const glm::quat facing = view.GetTransform().GetRotation();
+    StepFrames(60);
+    EXPECT_TRUE(view.visibleTargets.empty());
+    EXPECT_EQ(view.GetTransform().GetRotation(), facing);
 }
 
 } // namespace
