@@ -1,5 +1,6 @@
 // One cycle of a looping obstacle lasts delayStart + moveTime + delayEnd + moveTime seconds; each
-// leg's completion starts the next, so the legs never overlap.
+// leg's completion starts the next, so the legs never overlap. The tweens belong to the transform,
+// so a leg may end after this component is gone: the next leg is then simply not started.
 #include "targets/MoveObstacle.h"
 
 #include "platform/core/World.h"
@@ -22,7 +23,11 @@ void MoveObstacle::MoveOut() {
     tweens.LocalMove(GetTransform(), moveTo, moveTime)
         .SetDelay(delayStart)
         .SetEase(easeFun)
-        .OnComplete([this] { MoveBack(); });
+        .OnComplete([self = platform::Ref<MoveObstacle>(this)] {
+            if (MoveObstacle* obstacle = self.Get()) {
+                obstacle->MoveBack();
+            }
+        });
 }
 
 void MoveObstacle::MoveBack() {
@@ -30,7 +35,11 @@ void MoveObstacle::MoveBack() {
         .LocalMove(GetTransform(), startPos, moveTime)
         .SetDelay(delayEnd)
         .SetEase(easeFun)
-        .OnComplete([this] { MoveOut(); });
+        .OnComplete([self = platform::Ref<MoveObstacle>(this)] {
+            if (MoveObstacle* obstacle = self.Get()) {
+                obstacle->MoveOut();
+            }
+        });
 }
 
 void MoveObstacle::Describe(platform::TypeInfo<MoveObstacle>& t) {

@@ -85,5 +85,16 @@ TEST_F(MoveObstacleTest, ATargetAtTheStartChangesNothingAndReactivationDoesNotRe
     EXPECT_EQ(other.GetTransform().GetLocalPosition(), glm::vec3(0.0f)) << "start-up runs once";
 }
 
+TEST_F(MoveObstacleTest, RemovingTheComponentLetsTheLegUnderWayFinishAndStartsNoOther) {
+    MoveObstacle& move = Slide({2.0f, 1.0f, 0.0f});
+    move.loop = true;
+    StepSeconds(0.5);
+    world.Destroy(move);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(shield.GetTransform().GetLocalPosition().x, 2.0f) << "the leg under way ends";
+    StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(shield.GetTransform().GetLocalPosition().x, 2.0f) << "and nothing brings it back";
+}
+
 } // namespace
 } // namespace sky::targets
