@@ -2,8 +2,16 @@
 #include "targets/TargetsTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "targets/DontGoThroughThings.h"
+#include "targets/FaceNearestInView.h"
+#include "targets/FieldOfView.h"
 #include "targets/FixAnimRot.h"
+#include "targets/FollowCam.h"
+#include "targets/LaserScript.h"
+#include "targets/MoveObstacle.h"
+#include "targets/MoveReticle.h"
 #include "targets/RagdollScript.h"
+#include "targets/SlowDownRgb.h"
 
 namespace sky::targets {
 
@@ -11,6 +19,14 @@ void RegisterTargetsTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<RagdollScript>();
     registry.Register<FixAnimRot>();
+    registry.Register<SlowDownRgb>();
+    registry.Register<LaserScript>();
+    registry.Register<MoveReticle>();
+    registry.Register<FieldOfView>();
+    registry.Register<FaceNearestInView>();
+    registry.Register<MoveObstacle>();
+    registry.Register<FollowCam>();
+    registry.Register<DontGoThroughThings>();
 }
 
 } // namespace sky::targets

@@ -1,6 +1,10 @@
 #include "throwing/ThrowingTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "throwing/AddForceOnTouch.h"
+#include "throwing/CharacterTouchMove.h"
+#include "throwing/MovementInput.h"
+#include "throwing/SwingWeapon.h"
 #include "throwing/ThrowController.h"
 #include "throwing/WeaponScript.h"
 #include "throwing/WeaponTrigger.h"
@@ -12,6 +16,10 @@ void RegisterThrowingTypes() {
     registry.Register<ThrowController>();
     registry.Register<WeaponScript>();
     registry.Register<WeaponTrigger>();
+    registry.Register<SwingWeapon>();
+    registry.Register<AddForceOnTouch>();
+    registry.Register<CharacterTouchMove>();
+    registry.Register<MovementInput>();
 }
 
 } // namespace sky::throwing

@@ -108,4 +108,13 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
 }
 
+glm::quat Slerp(glm::quat from, glm::quat to, float t) {
+    const float clamped = glm::clamp(t, 0.0f, 1.0f);
+    // q and -q are one rotation; turning towards the nearer of the two takes the short way.
+    if (glm::dot(from, to) < 0.0f) {
+        to = -to;
+    }
+    return glm::normalize(glm::slerp(from, to, clamped));
+}
+
 } // namespace sky::platform

@@ -34,4 +34,9 @@ inline constexpr glm::vec3 VectorUp{0.0f, 1.0f, 0.0f};
 // pitch QuatFromEuler({-90 or 90, 0, 0}) would give.
 [[nodiscard]] glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = VectorUp);
 
+// The rotation `t` of the way from `from` to `to` along the shorter arc, at constant turning
+// speed: 0 gives `from`, 1 gives `to` (or its equal -to). `t` is clamped into 0..1, so a per-frame
+// catch-up factor can never overshoot. The result has unit length.
+[[nodiscard]] glm::quat Slerp(glm::quat from, glm::quat to, float t);
+
 } // namespace sky::platform
