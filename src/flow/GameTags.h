@@ -28,12 +28,14 @@ inline constexpr std::string_view InCastle = "INCASTLE";
 inline constexpr std::string_view Jump = "Jump";
 // A bomb: scores on a hit, and the scoring zones count only these.
 inline constexpr std::string_view Bomb = "Bomb";
+// What the aim aids single out: the laser sight turns red over it (and over a bomb).
+inline constexpr std::string_view Target = "Target";
 // The edge of the level: a weapon there switches to the castle camera.
 inline constexpr std::string_view LevelBounds = "LevelBounds";
 
 // Every tag above, for tests and tools.
-inline constexpr std::array All{Player, Weapon,   Ground, Obstacle, Shield,     RagDoll,
-                                Enemy,  InCastle, Jump,   Bomb,     LevelBounds};
+inline constexpr std::array All{Player, Weapon,   Ground, Obstacle, Shield, RagDoll,
+                                Enemy,  InCastle, Jump,   Bomb,     Target, LevelBounds};
 
 // Tags the code already handles that no template or scene carries yet: they wait for their
 // templates (bombs, the level's bounds). The content test fails once one appears in content/,

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "flow/GameTags.h"
 #include "platform/core/Color.h"
 #include "platform/core/Maths.h"
 #include "platform/core/World.h"
@@ -15,10 +16,7 @@ namespace sky::targets {
 
 namespace {
 
-// What the reticle turns red over.
-constexpr std::string_view TARGET_TAG = "Target";
-constexpr std::string_view BOMB_TAG = "Bomb";
-
+// The reticle: red over a target or a bomb, white elsewhere.
 constexpr platform::Color ON_TARGET{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr platform::Color OFF_TARGET{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -61,8 +59,8 @@ void LaserScript::Update() {
         }
     }
     const platform::Collider* collider = hit->collider.Get();
-    const bool onTarget = collider != nullptr && (collider->GetEntity().GetTag() == TARGET_TAG ||
-                                                  collider->GetEntity().GetTag() == BOMB_TAG);
+    const bool onTarget = collider != nullptr && (collider->GetEntity().GetTag() == flow::GameTags::Target ||
+                                                  collider->GetEntity().GetTag() == flow::GameTags::Bomb);
     image->color = onTarget ? ON_TARGET : OFF_TARGET;
 }
 
