@@ -2,8 +2,12 @@
 #include "targets/TargetsTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "targets/BreakBoxScript.h"
+#include "targets/ExlpodeMe.h"
 #include "targets/FixAnimRot.h"
 #include "targets/RagdollScript.h"
+#include "targets/ResetMyParts.h"
+#include "targets/SpawnBonus.h"
 
 namespace sky::targets {
 
@@ -11,6 +15,10 @@ void RegisterTargetsTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<RagdollScript>();
     registry.Register<FixAnimRot>();
+    registry.Register<ExlpodeMe>();
+    registry.Register<ResetMyParts>();
+    registry.Register<BreakBoxScript>();
+    registry.Register<SpawnBonus>();
 }
 
 } // namespace sky::targets
