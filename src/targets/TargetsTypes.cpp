@@ -2,6 +2,8 @@
 #include "targets/TargetsTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "targets/BombSpawner.h"
+#include "targets/BombSpawnerMulti.h"
 #include "targets/BreakBoxScript.h"
 #include "targets/ExlpodeMe.h"
 #include "targets/FixAnimRot.h"
@@ -19,6 +21,8 @@ void RegisterTargetsTypes() {
     registry.Register<ResetMyParts>();
     registry.Register<BreakBoxScript>();
     registry.Register<SpawnBonus>();
+    registry.Register<BombSpawner>();
+    registry.Register<BombSpawnerMulti>();
 }
 
 } // namespace sky::targets
