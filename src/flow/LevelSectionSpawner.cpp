@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "targets/ExlpodeMe.h"
 #include "ui/GUIManager.h"
 
 namespace sky::flow {
@@ -29,6 +30,7 @@ constexpr float TintSeconds = 0.5f;
 // The island under the castle: two materials, white on top and the ground colour below.
 constexpr std::string_view CastleIsland = "CastleInsel";
 constexpr std::string_view GroundTag = "Ground";
+constexpr std::string_view BossTag = "Boss";
 constexpr std::string_view CloneSuffix = "(Clone)";
 constexpr Color OpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -141,9 +143,11 @@ void LevelSectionSpawner::CreateNewSection(bool show) {
     if (curLevelNum >= 1) {
         TintLevel();
     }
-    // NOTE: the level's explosives belong here: collected (inactive ones too) from
-    // CurrentLevelData.rootSection into bombsInSection, which DisableAll then destroys, all but
-    // those held by a piece tagged "Boss" or by no parent. They come with the explosive component.
+    if (const Transform* root = CurrentLevelData.rootSection.Get()) {
+        const std::vector<targets::ExlpodeMe*> bombs =
+            root->GetEntity().GetComponentsInChildren<targets::ExlpodeMe>(true);
+        bombsInSection.assign(bombs.begin(), bombs.end());
+    }
     RaiseGameEvent(GetWorld().Events(), SectionCreated);
 }
 
@@ -378,6 +382,15 @@ void LevelSectionSpawner::DisableAll() {
             entity->SetActive(false);
         }
     }
+    // NOTE: gone for the rest of the run; a boss keeps its explosive, and so does one that a chain
+    // took off its parent.
+    for (const Ref<targets::ExlpodeMe>& bomb : bombsInSection) {
+        const Entity* holder = bomb ? bomb->GetEntity().GetParent() : nullptr;
+        if (holder != nullptr && !holder->CompareTag(BossTag)) {
+            GetWorld().Destroy(bomb->GetEntity());
+        }
+    }
+    bombsInSection.clear();
 }
 
 std::size_t LevelSectionSpawner::Draw(std::size_t count) {
