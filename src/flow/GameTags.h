@@ -30,6 +30,8 @@ inline constexpr std::string_view Jump = "Jump";
 inline constexpr std::string_view Bomb = "Bomb";
 // What the aim aids single out: the laser sight turns red over it (and over a bomb).
 inline constexpr std::string_view Target = "Target";
+// A boss and what it holds: explosives under it outlive the clearing of a level.
+inline constexpr std::string_view Boss = "Boss";
 // The edge of the level: a weapon there switches to the castle camera.
 inline constexpr std::string_view LevelBounds = "LevelBounds";
 
@@ -38,8 +40,8 @@ inline constexpr std::array All{Player, Weapon,   Ground, Obstacle, Shield, RagD
                                 Enemy,  InCastle, Jump,   Bomb,     Target, LevelBounds};
 
 // Tags the code already handles that no template or scene carries yet: they wait for their
-// templates (bombs, the level's bounds). The content test fails once one appears in content/,
+// templates (bombs, bosses, the level's bounds). The content test fails once one appears in content/,
 // so that it is struck off here.
-inline constexpr std::array AwaitingContent{Bomb, LevelBounds};
+inline constexpr std::array AwaitingContent{Bomb, Boss, LevelBounds};
 
 } // namespace sky::flow::GameTags

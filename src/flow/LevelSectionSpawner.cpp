@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "flow/GameTags.h"
+#include "flow/LevelExplosive.h"
 #include "flow/MyGameManager.h"
 #include "flow/ObjectPooler.h"
 #include "flow/SetColor.h"
@@ -140,9 +141,12 @@ void LevelSectionSpawner::CreateNewSection(bool show) {
     if (curLevelNum >= 1) {
         TintLevel();
     }
-    // NOTE: the level's explosives belong here: collected (inactive ones too) from
-    // CurrentLevelData.rootSection into bombsInSection, which DisableAll then destroys, all but
-    // those held by a piece tagged "Boss" or by no parent. They come with the explosive component.
+    if (const Transform* root = CurrentLevelData.rootSection.Get()) {
+        bombsInSection.clear();
+        for (LevelExplosive* bomb : root->GetEntity().GetComponentsInChildren<LevelExplosive>(true)) {
+            bombsInSection.emplace_back(bomb->ExplosiveEntity());
+        }
+    }
     RaiseGameEvent(GetWorld().Events(), SectionCreated);
 }
 
@@ -376,6 +380,15 @@ void LevelSectionSpawner::DisableAll() {
             entity->SetActive(false);
         }
     }
+    // NOTE: gone for the rest of the run; a boss keeps its explosive, and so does one that a chain
+    // took off its parent.
+    for (const Ref<Entity>& bomb : bombsInSection) {
+        const Entity* holder = bomb ? bomb->GetParent() : nullptr;
+        if (holder != nullptr && !holder->CompareTag(GameTags::Boss)) {
+            GetWorld().Destroy(*bomb);
+        }
+    }
+    bombsInSection.clear();
 }
 
 std::size_t LevelSectionSpawner::Draw(std::size_t count) {

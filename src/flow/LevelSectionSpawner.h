@@ -66,6 +66,10 @@ public:
     bool playerWasDead = false;
     // The colour pieces under the current environment (inactive ones too), found on each build.
     std::vector<platform::Ref<SetColor>> setColorCurEnv;
+    // The explosives under the record's rootSection (inactive ones too), found on each build;
+    // the next clearing destroys them, all but those held by a piece tagged "Boss" or by nothing.
+    // (Their entities: the explosives themselves are met through LevelExplosive.)
+    std::vector<platform::Ref<platform::Entity>> bombsInSection;
     // The section taken from the pool last.
     platform::Ref<platform::Entity> newSection;
     // The previous build's sections while a lost random level is replayed; empty otherwise.
@@ -77,8 +81,9 @@ public:
     // `show` activates the placed sections. Set-up faults are logged and skipped, never fatal;
     // with no record to build nothing changes.
     void CreateNewSection(bool show);
-    // Clears the built level: its sections go back to the pool, and the current environment and
-    // every listed one are switched off. Environments in neither stay as they are.
+    // Clears the built level: its sections go back to the pool, the current environment and
+    // every listed one are switched off (environments in neither stay as they are), and the
+    // explosives found at the build are destroyed, as bombsInSection says.
     void DisableAll();
     // Makes the next new random layout end in a boss piece (AllBossSections) instead of its
     // castle; the next "SectionStart" clears it. Nothing in the game decides boss levels yet.

@@ -2,7 +2,11 @@
 #include "targets/TargetsTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "targets/BombSpawner.h"
+#include "targets/BombSpawnerMulti.h"
+#include "targets/BreakBoxScript.h"
 #include "targets/DontGoThroughThings.h"
+#include "targets/ExlpodeMe.h"
 #include "targets/FaceNearestInView.h"
 #include "targets/FieldOfView.h"
 #include "targets/FixAnimRot.h"
@@ -11,7 +15,9 @@
 #include "targets/MoveObstacle.h"
 #include "targets/MoveReticle.h"
 #include "targets/RagdollScript.h"
+#include "targets/ResetMyParts.h"
 #include "targets/SlowDownRgb.h"
+#include "targets/SpawnBonus.h"
 
 namespace sky::targets {
 
@@ -27,6 +33,12 @@ void RegisterTargetsTypes() {
     registry.Register<MoveObstacle>();
     registry.Register<FollowCam>();
     registry.Register<DontGoThroughThings>();
+    registry.Register<ExlpodeMe>();
+    registry.Register<ResetMyParts>();
+    registry.Register<BreakBoxScript>();
+    registry.Register<SpawnBonus>();
+    registry.Register<BombSpawner>();
+    registry.Register<BombSpawnerMulti>();
 }
 
 } // namespace sky::targets

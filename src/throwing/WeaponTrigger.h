@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "flow/ShieldHitRecord.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -19,7 +20,7 @@ namespace sky::throwing {
 class ThrowController;
 class WeaponScript;
 
-class WeaponTrigger : public platform::Component {
+class WeaponTrigger : public platform::Component, public flow::ShieldHitRecord {
 public:
     /* SETTINGS (on the weapon template) */
     // Counted hits above which the weapon raises "FEVERUPDATE". Usually 5.
@@ -34,6 +35,7 @@ public:
     platform::Ref<WeaponScript> flight;
     // Touched a shield; armed explosives then let the weapon pass.
     bool hasHittedShield = false;
+    [[nodiscard]] bool HasHitShield() const override { return hasHittedShield; }
     // Counted hits since the weapon last raised "FEVERUPDATE".
     int numOfHits = 0;
 

@@ -16,16 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Headers of src/flow that any game folder may include: names, ids, the level index and the
-// face a thrown weapon shows the zones.
-const std::set<std::string> Vocabulary{"flow/GameEvents.h", "flow/GameTags.h", "flow/HudIds.h",
-                                       "flow/LevelIndex.h", "flow/ThrownWeapon.h"};
+// Headers of src/flow that any game folder may include: names, ids, the level index, the face a
+// thrown weapon shows the zones and the explosives, and the face an explosive shows the level build.
+const std::set<std::string> Vocabulary{
+    "flow/GameEvents.h",   "flow/GameTags.h",       "flow/HudIds.h",         "flow/LevelIndex.h",
+    "flow/ThrownWeapon.h", "flow/LevelExplosive.h", "flow/ShieldHitRecord.h"};
 
 // The folders each game folder may include besides its own, the engine and the vocabulary.
 const std::map<std::string, std::set<std::string>> MayInclude{
     {"ui", {}},
-    {"targets", {}},
     {"flow", {"ui"}},
+    // The level's props take their copies from the pool and read the zones they land in.
+    {"targets", {"flow", "ui"}},
     {"throwing", {"flow", "ui", "targets"}},
 };
 
