@@ -40,8 +40,8 @@ inline constexpr std::array All{Player, Weapon,   Ground, Obstacle, Shield, RagD
                                 Enemy,  InCastle, Jump,   Bomb,     Target, LevelBounds};
 
 // Tags the code already handles that no template or scene carries yet: they wait for their
-// templates (bombs, bosses, the level's bounds). The content test fails once one appears in content/,
+// templates (bosses, the level's bounds). The content test fails once one appears in content/,
 // so that it is struck off here.
-inline constexpr std::array AwaitingContent{Bomb, Boss, LevelBounds};
+inline constexpr std::array AwaitingContent{Boss, LevelBounds};
 
 } // namespace sky::flow::GameTags

@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerCollisionRule.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -17,6 +18,7 @@ void RegisterPhysicsTypes() {
     registry.Register<SphereCollider>();
     registry.Register<CapsuleCollider>();
     registry.Register<CharacterController>();
+    registry.Register<LayerCollisionRule>();
 }
 
 } // namespace sky::platform
