@@ -9,6 +9,7 @@
 #include "flow/MyGameManager.h"
 #include "flow/ObjectPooler.h"
 #include "flow/SetColor.h"
+#include "platform/core/CloneName.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -30,7 +31,6 @@ constexpr float OverviewCameraBeforeCastle = 14.0f;
 constexpr float TintSeconds = 0.5f;
 // The island under the castle: two materials, white on top and the ground colour below.
 constexpr std::string_view CastleIsland = "CastleInsel";
-constexpr std::string_view CloneSuffix = "(Clone)";
 constexpr Color OpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void SetEntityActive(const Ref<Transform>& transform, bool active) {
@@ -41,14 +41,6 @@ void SetEntityActive(const Ref<Transform>& transform, bool active) {
 
 Ref<Transform> TransformOf(Entity* entity) {
     return entity != nullptr ? Ref<Transform>(entity->GetTransform()) : Ref<Transform>();
-}
-
-// A copy's name as its template has it: every "(Clone)" taken out, as the pool's name match does.
-std::string TemplateName(std::string name) {
-    for (std::size_t at = name.find(CloneSuffix); at != std::string::npos; at = name.find(CloneSuffix, at)) {
-        name.erase(at, CloneSuffix.size());
-    }
-    return name;
 }
 
 // The spawner's lines name the level they are about first.
@@ -183,8 +175,9 @@ void LevelSectionSpawner::BuildReplay(const Build& build) {
             Log::Error(LevelTag{build.level}, ": section ", i, " of the last build is gone; it is skipped");
             continue;
         }
-        PlaceSection(build, poolSearchSetting == SearchPoolTag::Name ? TemplateName(previous->GetName())
-                                                                     : previous->GetTag());
+        PlaceSection(build, poolSearchSetting == SearchPoolTag::Name
+                                ? platform::WithoutCloneSuffix(previous->GetName())
+                                : previous->GetTag());
     }
     allSec.clear();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/CloneName.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -13,9 +14,6 @@ using platform::Ref;
 using platform::Transform;
 
 namespace {
-
-// The suffix World::Instantiate gives every copy; the name lookup looks through it.
-constexpr std::string_view CloneSuffix = "(Clone)";
 
 Ref<ObjectPooler> sharedInstance;
 
@@ -71,23 +69,7 @@ bool ObjectPooler::StringsMatch(std::optional<std::string_view> candidate,
     if (!wanted) {
         return false;
     }
-    // Compares as if every "(Clone)" had been cut out of the candidate first (left to right, as
-    // a text replace would), without building the shortened name.
-    const std::string_view have = *candidate;
-    const std::string_view want = *wanted;
-    std::size_t w = 0;
-    for (std::size_t c = 0; c < have.size();) {
-        if (have.substr(c).starts_with(CloneSuffix)) {
-            c += CloneSuffix.size();
-            continue;
-        }
-        if (w == want.size() || have[c] != want[w]) {
-            return false;
-        }
-        ++c;
-        ++w;
-    }
-    return w == want.size();
+    return platform::NamesMatchWithoutCloneSuffix(*candidate, *wanted);
 }
 
 /* RETURNS */

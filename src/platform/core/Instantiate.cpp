@@ -1,5 +1,6 @@
 // Cloning: World::Instantiate builds a copy of an entity tree through the reflection registry,
 // then lets the copy wake up as a whole.
+#include "platform/core/CloneName.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldValues.h"
 #include "platform/core/World.h"
@@ -44,7 +45,7 @@ std::unique_ptr<Entity> World::Clone(const Entity& original) {
     for (const CopiedComponent& copied : components) {
         CopyDescribedFields(*copied.original, *copied.copy, remap);
     }
-    copy->name_ += "(Clone)";
+    copy->name_ += CloneSuffix;
     return copy;
 }
 
