@@ -269,15 +269,20 @@ TweenSetup TweenSystem::PunchScale(Transform& target, glm::vec3 punch, float dur
     return {*this, HandleOf(tween)};
 }
 
-TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, glm::vec3 strength, int vibrato,
-                                      float randomness, bool fadeOut) {
-    TimelineSlot& tween = NewTween(TweenKind::ShakeRotation, target, duration);
+TweenSetup TweenSystem::NewShake(TweenKind kind, Transform& target, float duration, glm::vec3 strength,
+                                 int vibrato, float randomness, bool fadeOut) {
+    TimelineSlot& tween = NewTween(kind, target, duration);
     TweenAnimation& animation = tween.animation;
     animation.strength = strength;
     animation.swings = SwingCount(vibrato, animation.duration);
     animation.randomness = std::clamp(randomness, 0.0f, 180.0f);
     animation.fadeOut = fadeOut;
     return {*this, HandleOf(tween)};
+}
+
+TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, glm::vec3 strength, int vibrato,
+                                      float randomness, bool fadeOut) {
+    return NewShake(TweenKind::ShakeRotation, target, duration, strength, vibrato, randomness, fadeOut);
 }
 
 TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, float strength, int vibrato,
@@ -287,13 +292,7 @@ TweenSetup TweenSystem::ShakeRotation(Transform& target, float duration, float s
 
 TweenSetup TweenSystem::ShakeScale(Transform& target, float duration, glm::vec3 strength, int vibrato,
                                    float randomness, bool fadeOut) {
-    TimelineSlot& tween = NewTween(TweenKind::ShakeScale, target, duration);
-    TweenAnimation& animation = tween.animation;
-    animation.strength = strength;
-    animation.swings = SwingCount(vibrato, animation.duration);
-    animation.randomness = std::clamp(randomness, 0.0f, 180.0f);
-    animation.fadeOut = fadeOut;
-    return {*this, HandleOf(tween)};
+    return NewShake(TweenKind::ShakeScale, target, duration, strength, vibrato, randomness, fadeOut);
 }
 
 TweenSetup TweenSystem::ShakeScale(Transform& target, float duration, float strength, int vibrato,

@@ -187,6 +187,9 @@ private:
     // A fresh timeline on the playing list; for a tween, with its one step.
     TimelineSlot& NewTimeline(bool isTween, Object& target);
     TimelineSlot& NewTween(TweenKind kind, Object& target, float duration);
+    // A rotation or scale shake, the two alike but for what they move.
+    TweenSetup NewShake(TweenKind kind, Transform& target, float duration, glm::vec3 strength, int vibrato,
+                        float randomness, bool fadeOut);
     void Grow(int tweens, int sequences);
     void GiveUp(TimelineSlot& timeline);
     void FreeGivenUp();
