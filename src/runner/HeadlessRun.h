@@ -20,8 +20,9 @@
 #include "runner/PlayerBot.h"
 
 namespace sky::platform {
+class FileSettings;
 class World;
-}
+} // namespace sky::platform
 
 namespace sky::runner {
 
@@ -60,13 +61,16 @@ public:
 
     // Steps one frame and lets the referee look at it; the line of a level decided in it goes to
     // `out` (and a level that ran out of time says so on `err`). False once every level is decided
-    // and the last one's ending has played out (its screen is up).
+    // and the last one's ending has played out (its screen is up), or once a write of the run
+    // failed (one line on `err` says what was lost).
     bool Step(std::ostream& out, std::ostream& err);
     // Steps to the end, then writes the summary line.
     void Play(std::ostream& out, std::ostream& err);
     void WriteSummary(std::ostream& out) const;
 
     [[nodiscard]] bool Finished() const;
+    // Whether the trace or the stored settings lost a write: the run stopped there.
+    [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const std::vector<LevelResult>& Results() const { return results_; }
     [[nodiscard]] platform::World& GetWorld() { return *world_; }
     [[nodiscard]] const PlayerBot& Bot() const { return *bot_; }
@@ -76,20 +80,26 @@ private:
 
     [[nodiscard]] bool OpenFiles(std::ostream& err);
     [[nodiscard]] bool LoadScene(std::ostream& err);
+    // Ends the run, with one line on `err`, once the trace or the settings file lost a write.
+    void CheckWrites(std::ostream& err);
 
     HeadlessRunOptions options_;
     // Declared so that the listeners go before the world whose bus they hear, and the file
     // after the trace that writes it.
     std::ofstream traceFile_;
+    // Opened before the world exists, then handed to it; `fileSettings_` watches it there.
+    std::unique_ptr<platform::FileSettings> settings_;
     std::unique_ptr<platform::World> world_;
+    platform::FileSettings* fileSettings_ = nullptr;
     std::unique_ptr<PlayerBot> bot_;
     std::unique_ptr<EventTrace> trace_;
     std::unique_ptr<LevelReferee> referee_;
     std::vector<LevelResult> results_;
+    bool failed_ = false;
 };
 
 // The whole run: the level lines and the summary to `out`, problems to `err`. 0 when it ran,
-// 1 when it could not start (see HeadlessRun::Open).
+// 1 when it could not start (see HeadlessRun::Open) or lost a write on the way.
 [[nodiscard]] int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace sky::runner

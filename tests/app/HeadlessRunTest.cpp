@@ -390,6 +390,45 @@ TEST_F(RangeRun, AFileItCannotWriteStopsTheRunBeforeItStarts) {
     EXPECT_NE(unmanaged.err.find("has no MyGameManager"), std::string::npos) << unmanaged.err;
 }
 
+// A write that fails once the run is under way ends it with status 1 and one line saying what
+// was lost; the trace to a full device keeps nothing at all.
+TEST_F(RangeRun, AWriteThatFailsDuringTheRunStopsItWithStatusOne) {
+    HeadlessRunOptions full = Options(1, 3);
+    full.traceFile = "/dev/full";
+    const RunOutput run = Run(full);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("skythrow: writing the trace file /dev/full failed by frame "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the trace is incomplete and the run stops here\n"), std::string::npos) << run.err;
+}
+
+TEST(GameRun, SettingsThatCanNoLongerBeSavedStopTheRunWithStatusOne) {
+    const fs::path folder = TestFolder();
+    HeadlessRunOptions options;
+    options.contentRoot = SKY_CONTENT_DIR;
+    options.scene = "scenes/game.json";
+    options.levels = 3;
+    options.settingsFile = folder / "kept" / "settings.json";
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::unique_ptr<HeadlessRun> run = HeadlessRun::Open(options, err);
+    ASSERT_NE(run, nullptr) << err.str();
+    // The folder turns into a plain file behind the run's back: no later save can land.
+    fs::remove_all(folder / "kept");
+    std::ofstream(folder / "kept") << "in the way";
+    {
+        const LogCapture log;
+        run->Play(out, err);
+        EXPECT_TRUE(log.Contains("not saved")) << "the settings say why";
+    }
+    EXPECT_TRUE(run->Failed());
+    EXPECT_NE(err.str().find("skythrow: the stored settings could not be saved in " +
+                             options.settingsFile.string() + " by frame "),
+              std::string::npos)
+        << err.str();
+    EXPECT_LT(LinesOf(out.str()).size(), 4u) << "the run stopped at the first lost save";
+}
+
 /* THE GAME'S OWN SCENE */
 
 // The bot in the game's scene, in a test world: its input is the world's, nothing else moves the
