@@ -1,10 +1,12 @@
 // skythrow: the game's entry point. Parses the options, then runs a scene in a window (the
 // default), writes a screenshot of one, plays it with a bot and no window (--headless), or checks
 // content files (--validate).
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -12,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/gl/WindowRun.h"
@@ -73,18 +77,34 @@ void PrintHelp() {
         "  --verbose           with --headless: print the game's information lines on stderr\n"
         "                      too (by default only its warnings and errors)\n"
         "\n"
+        "Each option goes only with the modes it is listed for; one given to another mode, an\n"
+        "unknown one, or one missing its value is refused before anything runs. Paths are\n"
+        "echoed as given.\n"
+        "\n"
         "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
-        "settings file, 2 bad options.");
+        "settings file (checked before anything runs; a write that fails during a headless run\n"
+        "stops it there), 2 bad options.");
 }
 
 // The content root a file belongs to (`contentRoot` when given), and the file's content path
-// inside it; false when the file lies outside the root.
+// inside it; false when the file lies outside the root. The root is spelled the way the file was
+// given where it can be, so that every line about the file names it exactly as typed.
 bool LocateContent(const fs::path& file, const fs::path& contentRoot, fs::path& root, std::string& path) {
     std::error_code error;
-    root = fs::proximate(contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot, error);
+    const fs::path found = contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot;
     const fs::path absoluteFile = fs::absolute(file, error);
-    const fs::path absoluteRoot = fs::absolute(root, error);
+    const fs::path absoluteRoot = fs::absolute(found, error);
     path = fs::relative(absoluteFile, absoluteRoot, error).generic_string();
+    const std::string given = file.generic_string();
+    if (!contentRoot.empty()) {
+        root = contentRoot;
+    } else if (given == path) {
+        root = fs::path();
+    } else if (given.ends_with("/" + path)) {
+        root = given.substr(0, given.size() - path.size());
+    } else {
+        root = fs::proximate(found, error);
+    }
     return !error && !path.empty() && path.rfind("..", 0) != 0;
 }
 
@@ -149,6 +169,25 @@ bool ParsePoint(std::string_view text, glm::vec2& point) {
     return true;
 }
 
+// A whole number of at least 1 (frame counts, sizes, levels), with a ceiling far above any use.
+bool ParseCount(std::string_view text, int& count) {
+    long long number = 0;
+    if (!ParseNumber(text, number) || number < 1 || number > 100'000'000) {
+        return false;
+    }
+    count = static_cast<int>(number);
+    return true;
+}
+
+bool ParseFrame(std::string_view text, std::vector<std::int64_t>& frames) {
+    int frame = 0;
+    if (!ParseCount(text, frame)) {
+        return false;
+    }
+    frames.push_back(frame);
+    return true;
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "skythrow: %s (try --help)\n", message.c_str());
     return 2;
@@ -164,96 +203,206 @@ struct CommandLine {
     std::vector<fs::path> files;
     WindowRunOptions run;
     sky::runner::HeadlessRunOptions headless;
-    // The first option given that only --headless takes, to turn down without it.
-    std::string headlessOnly;
     // With --headless: the game's information lines too, not only its warnings and errors.
     bool verbose = false;
 };
 
+// The modes an option goes with, as bits.
+constexpr unsigned InWindow = 1; // a window, or its screenshot
+constexpr unsigned InHeadless = 2;
+constexpr unsigned InValidate = 4;
+
+unsigned ModeBit(Mode mode) {
+    switch (mode) {
+    case Mode::Headless:
+        return InHeadless;
+    case Mode::Validate:
+        return InValidate;
+    case Mode::Window:
+    case Mode::Help:
+        break;
+    }
+    return InWindow;
+}
+
+std::string ModesText(unsigned modes) {
+    std::string text;
+    for (const auto& [bit, name] :
+         {std::pair{InWindow, "a window or --screenshot"}, std::pair{InHeadless, "--headless"},
+          std::pair{InValidate, "--validate"}}) {
+        if (modes & bit) {
+            text += text.empty() ? "" : " or ";
+            text += name;
+        }
+    }
+    return text;
+}
+
+// One option: its name, the value it takes (empty: none), the modes it goes with, and how its
+// value goes into the command line (false: not a value it takes, said as "<name> wants <wants>").
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;
+    unsigned modes;
+    bool (*read)(CommandLine& line, std::string_view value);
+    std::string_view wants;
+};
+
+constexpr unsigned Anywhere = InWindow | InHeadless | InValidate;
+
+// NOTE: --headless and --validate choose the mode wherever they stand, so whether an option goes
+// with the mode is checked once the whole line is read.
+constexpr OptionSpec OPTIONS[] = {
+    {"--headless", "", Anywhere,
+     [](CommandLine& l, std::string_view) {
+         l.mode = Mode::Headless;
+         return true;
+     },
+     ""},
+    {"--validate", "", Anywhere,
+     [](CommandLine& l, std::string_view) {
+         l.mode = Mode::Validate;
+         return true;
+     },
+     ""},
+    {"--content", "DIR", Anywhere,
+     [](CommandLine& l, std::string_view v) {
+         l.contentRoot = v;
+         return true;
+     },
+     ""},
+    {"--scene", "FILE", InWindow | InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         l.scene = v;
+         return true;
+     },
+     ""},
+    {"--width", "N", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.window.width); },
+     "a whole number of at least 1"},
+    {"--height", "N", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.window.height); },
+     "a whole number of at least 1"},
+    {"--fullscreen", "", InWindow,
+     [](CommandLine& l, std::string_view) {
+         l.run.window.fullscreen = true;
+         return true;
+     },
+     ""},
+    {"--frames", "N", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.frames); },
+     "a whole number of at least 1"},
+    {"--screenshot", "FILE", InWindow,
+     [](CommandLine& l, std::string_view v) {
+         l.run.screenshotPath = v;
+         return true;
+     },
+     ""},
+    {"--press", "FRAME", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseFrame(v, l.run.pressFrames); },
+     "a frame number of at least 1"},
+    {"--release", "FRAME", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseFrame(v, l.run.releaseFrames); },
+     "a frame number of at least 1"},
+    {"--pointer", "X,Y", InWindow,
+     [](CommandLine& l, std::string_view v) {
+         glm::vec2 point;
+         if (!ParsePoint(v, point)) {
+             return false;
+         }
+         l.run.pointer = point;
+         return true;
+     },
+     "X,Y in whole pixels"},
+    {"--levels", "N", InHeadless,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.headless.levels); },
+     "a whole number of at least 1"},
+    {"--seed", "S", InHeadless,
+     [](CommandLine& l, std::string_view v) { return ParseUnsigned(v, l.headless.seed); },
+     "a whole number from 0 to 18446744073709551615"},
+    {"--settings", "FILE", InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         l.headless.settingsFile = v;
+         return true;
+     },
+     ""},
+    {"--trace", "FILE", InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         l.headless.traceFile = v;
+         return true;
+     },
+     ""},
+    {"--verbose", "", InHeadless,
+     [](CommandLine& l, std::string_view) {
+         l.verbose = true;
+         return true;
+     },
+     ""},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
 // Reads the options into `line`; 0 when they make sense, else the exit status after saying why.
 int Parse(int argc, char** argv, CommandLine& line) {
+    std::vector<const OptionSpec*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        // The value of an option that takes a whole number of at least `low`.
-        long long number = 0;
-        const auto takeNumber = [&](long long low) {
-            if (value == nullptr || !ParseNumber(value, number) || number < low || number > 100'000'000) {
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        const auto noteHeadlessOnly = [&] {
-            if (line.headlessOnly.empty()) {
-                line.headlessOnly = option;
-            }
-        };
         if (option == "--help" || option == "-h") {
             line.mode = Mode::Help;
             return 0;
-        } else if (option == "--verbose") {
-            noteHeadlessOnly();
-            line.verbose = true;
-        } else if (option == "--headless") {
-            line.mode = Mode::Headless;
-        } else if (option == "--validate") {
-            line.mode = Mode::Validate;
-        } else if (option == "--content" && value != nullptr) {
-            line.contentRoot = argv[++i];
-        } else if (option == "--scene" && value != nullptr) {
-            line.scene = argv[++i];
-        } else if (option == "--fullscreen") {
-            line.run.window.fullscreen = true;
-        } else if (option == "--screenshot" && value != nullptr) {
-            line.run.screenshotPath = argv[++i];
-        } else if (option == "--pointer" && value != nullptr) {
-            glm::vec2 point;
-            if (!ParsePoint(argv[++i], point)) {
-                return Fail("--pointer wants X,Y in whole pixels");
+        }
+        const OptionSpec* spec = FindOption(option);
+        if (spec == nullptr) {
+            if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
+                line.files.emplace_back(option);
+                continue;
             }
-            line.run.pointer = point;
-        } else if (option == "--width" || option == "--height" || option == "--frames") {
-            if (!takeNumber(1)) {
-                return Fail(std::string(option) + " wants a whole number of at least 1");
-            }
-            int& target = option == "--width"    ? line.run.window.width
-                          : option == "--height" ? line.run.window.height
-                                                 : line.run.frames;
-            target = static_cast<int>(number);
-        } else if (option == "--levels") {
-            noteHeadlessOnly();
-            if (!takeNumber(1)) {
-                return Fail("--levels wants a whole number of at least 1");
-            }
-            line.headless.levels = static_cast<int>(number);
-        } else if (option == "--seed") {
-            noteHeadlessOnly();
-            if (value == nullptr || !ParseUnsigned(value, line.headless.seed)) {
-                return Fail("--seed wants a whole number from 0 to 18446744073709551615");
-            }
-            ++i;
-        } else if ((option == "--settings" || option == "--trace") && value != nullptr) {
-            noteHeadlessOnly();
-            (option == "--settings" ? line.headless.settingsFile : line.headless.traceFile) = argv[++i];
-        } else if (option == "--press" || option == "--release") {
-            if (!takeNumber(1)) {
-                return Fail(std::string(option) + " wants a frame number of at least 1");
-            }
-            (option == "--press" ? line.run.pressFrames : line.run.releaseFrames).push_back(number);
-        } else if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
-            line.files.emplace_back(option);
-        } else {
             return Fail("unknown option '" + std::string(option) + "'");
+        }
+        std::string_view value;
+        if (!spec->value.empty()) {
+            if (i + 1 >= argc) {
+                return Fail(std::string(option) + " needs a value: " + std::string(spec->value));
+            }
+            value = argv[++i];
+        }
+        if (!spec->read(line, value)) {
+            return Fail(std::string(option) + " wants " + std::string(spec->wants));
+        }
+        given.push_back(spec);
+    }
+    for (const OptionSpec* spec : given) {
+        if ((spec->modes & ModeBit(line.mode)) == 0) {
+            return Fail(std::string(spec->name) + " only goes with " + ModesText(spec->modes));
         }
     }
     if (line.mode == Mode::Validate && line.files.empty()) {
         return Fail("--validate needs at least one file");
     }
-    if (line.mode != Mode::Headless && !line.headlessOnly.empty()) {
-        return Fail(line.headlessOnly + " only goes with --headless");
-    }
     return 0;
+}
+
+// Whether a file can be created (or replaced) at `path`, tried out before any frame runs so a
+// screenshot is not lost after the work; the reason when not.
+std::string WhyUnwritable(const fs::path& path) {
+    std::error_code error;
+    const bool existed = fs::exists(path, error);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    if (!existed) {
+        ::unlink(path.c_str());
+    }
+    return {};
 }
 
 // Plays the scene in a window (or writes its screenshot).
@@ -266,6 +415,11 @@ int PlayWindow(CommandLine& line) {
         return 1;
     }
     if (!run.screenshotPath.empty()) {
+        if (const std::string why = WhyUnwritable(run.screenshotPath); !why.empty()) {
+            std::fprintf(stderr, "skythrow: cannot write the screenshot %s: %s\n", run.screenshotPath.c_str(),
+                         why.c_str());
+            return 1;
+        }
         run.window.hidden = true;
         run.frames = run.frames > 0 ? run.frames : 1;
     }
