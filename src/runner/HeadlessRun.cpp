@@ -8,6 +8,7 @@
 #include "flow/MyGameManager.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/ProgramStatics.h"
+#include "platform/core/RealClock.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -15,6 +16,7 @@
 #include "platform/scenefile/ContentSource.h"
 #include "platform/settings/FileSettings.h"
 #include "runner/EventTrace.h"
+#include "runner/FrameAlarm.h"
 #include "runner/GameTypes.h"
 
 namespace sky::runner {
@@ -22,7 +24,12 @@ namespace sky::runner {
 using namespace platform;
 namespace fs = std::filesystem;
 
-HeadlessRun::HeadlessRun(const HeadlessRunOptions& options) : options_(options) {}
+HeadlessRun::HeadlessRun(const HeadlessRunOptions& options)
+    : options_(options), clock_(options.clock ? *options.clock : RealClock::Steady()) {
+    if (options.clock == nullptr) {
+        alarm_ = std::make_unique<FrameAlarm>(options.frameWallSeconds);
+    }
+}
 
 HeadlessRun::~HeadlessRun() {
     if (world_) {
@@ -99,7 +106,23 @@ bool HeadlessRun::Step(std::ostream& out, std::ostream& err) {
     if (Finished()) {
         return false;
     }
+    const double started = clock_.Now();
+    if (alarm_) {
+        alarm_->Arm(world_->GetTime().FrameCount() + 1);
+    }
     world_->Step();
+    if (alarm_) {
+        alarm_->Disarm();
+    }
+    if (const double took = clock_.Now() - started; took > options_.frameWallSeconds) {
+        failed_ = true;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", took);
+        err << "skythrow: frame " << world_->GetTime().FrameCount() << " took " << seconds
+            << " s of real time, more than the " << options_.frameWallSeconds
+            << " s a frame may take: the run is cut off here\n";
+        return false;
+    }
     if (const std::optional<LevelResult> result = referee_->AfterFrame()) {
         results_.push_back(*result);
         out << "level " << result->level << ": " << (result->won ? "won" : "lost") << " score "

@@ -21,12 +21,14 @@
 
 namespace sky::platform {
 class FileSettings;
+class RealClock;
 class World;
 } // namespace sky::platform
 
 namespace sky::runner {
 
 class EventTrace;
+class FrameAlarm;
 
 struct HeadlessRunOptions {
     // The content folder the scene's templates and assets are found in.
@@ -46,6 +48,12 @@ struct HeadlessRunOptions {
     RefereeTiming timing;
     // How the bot plays.
     PlayerBotSettings bot;
+    // Real time one frame may take before the run is cut off with status 1 and a line saying
+    // so, in seconds; the watchdog beside the referee's game-time timeout. Usually 10.
+    double frameWallSeconds = 10.0;
+    // Where that real time is read; null: the process's steady clock, and then a frame that
+    // never ends is cut off as well (FrameAlarm). Tests give a scripted clock.
+    platform::RealClock* clock = nullptr;
 };
 
 class HeadlessRun {
@@ -69,7 +77,8 @@ public:
     void WriteSummary(std::ostream& out) const;
 
     [[nodiscard]] bool Finished() const;
-    // Whether the trace or the stored settings lost a write: the run stopped there.
+    // Whether the trace or the stored settings lost a write, or a frame overran its real time:
+    // the run stopped there.
     [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const std::vector<LevelResult>& Results() const { return results_; }
     [[nodiscard]] platform::World& GetWorld() { return *world_; }
@@ -95,11 +104,14 @@ private:
     std::unique_ptr<EventTrace> trace_;
     std::unique_ptr<LevelReferee> referee_;
     std::vector<LevelResult> results_;
+    platform::RealClock& clock_;
+    std::unique_ptr<FrameAlarm> alarm_;
     bool failed_ = false;
 };
 
 // The whole run: the level lines and the summary to `out`, problems to `err`. 0 when it ran,
-// 1 when it could not start (see HeadlessRun::Open) or lost a write on the way.
+// 1 when it could not start (see HeadlessRun::Open), lost a write on the way or a frame overran
+// its real time.
 [[nodiscard]] int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace sky::runner
