@@ -127,6 +127,8 @@ bool HeadlessRun::Step(std::ostream& out, std::ostream& err) {
         results_.push_back(*result);
         out << "level " << result->level << ": " << (result->won ? "won" : "lost") << " score "
             << result->score << " frames " << result->frames << '\n';
+        // Out at once, not when a buffer fills: whoever watches a long run sees its progress.
+        out.flush();
         if (result->timedOut) {
             err << "skythrow: level " << result->level << " was not finished within "
                 << options_.timing.levelTimeoutSeconds << " s of game time: counted as lost"
