@@ -312,10 +312,11 @@ void FileSettings::Load() {
     }
 
     // Kept aside rather than overwritten by the next save, so the player's progress can still be
-    // recovered by hand.
-    const fs::path backup = WithSuffix(path_, ".damaged");
+    // recovered by hand. Beside the file a link points at, so that the link stays for the saves.
+    const fs::path damaged = FollowLinks(path_);
+    const fs::path backup = WithSuffix(damaged, ".damaged");
     std::string kept = "kept as " + Bracketed(backup);
-    if (::rename(path_.c_str(), backup.c_str()) != 0) {
+    if (::rename(damaged.c_str(), backup.c_str()) != 0) {
         kept = "could not keep a copy as " + Bracketed(backup) + " (" + ErrnoText(errno) + ")";
     }
     Log::Error("SETTINGS: " + Bracketed(path_) + " damaged (" + parsed.damage + "); " + kept +

@@ -382,6 +382,18 @@ TEST_F(FileSettingsTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
         EXPECT_EQ(FileSettings(row.link).GetInt("MaxPassedLevel"), 7);
     }
     EXPECT_EQ(NamesIn(folder_ / "real"), (std::set<std::string>{"a.json", "b.json", "c.json"}));
+
+    // A damaged file behind a link is kept aside beside itself, and the link still leads there.
+    WriteBytes(folder_ / "real" / "b.json", "garbage!!");
+    {
+        LogCapture log;
+        FileSettings settings(folder_ / "b.json");
+        settings.SetInt("MyCoins", 3);
+        EXPECT_EQ(log.Lines().size(), 1u) << LinesOf(log);
+    }
+    EXPECT_EQ(ReadBytes(folder_ / "real" / "b.json.damaged"), "garbage!!");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "b.json"));
+    EXPECT_EQ(FileSettings(folder_ / "real" / "b.json").GetInt("MyCoins"), 3);
 }
 
 // NOTE: each writer loads the file afresh before every save, as eight game processes started
