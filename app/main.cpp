@@ -1,10 +1,12 @@
 // skythrow: the game's entry point. Parses the options, then runs a scene in a window (the
 // default), writes a screenshot of one, plays it with a bot and no window (--headless), or checks
 // content files (--validate).
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -12,8 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "CommandLine.h"
 #include "platform/backend/gl/WindowRun.h"
 #include "platform/core/Log.h"
 #include "platform/scenefile/ContentLibrary.h"
@@ -23,6 +28,8 @@
 namespace {
 
 using namespace sky::platform;
+using sky::app::CommandLine;
+using sky::app::Mode;
 namespace fs = std::filesystem;
 
 void PrintHelp() {
@@ -76,18 +83,34 @@ void PrintHelp() {
         "                      phase of the world's step, physics split into Bullet's step and the\n"
         "                      engine's work around it\n"
         "\n"
+        "Each option goes only with the modes it is listed for; one given to another mode, an\n"
+        "unknown one, or one missing its value is refused before anything runs. Paths are\n"
+        "echoed as given.\n"
+        "\n"
         "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
-        "settings file, 2 bad options.");
+        "settings file (checked before anything runs; a write that fails during a headless run\n"
+        "stops it there), 2 bad options.");
 }
 
 // The content root a file belongs to (`contentRoot` when given), and the file's content path
-// inside it; false when the file lies outside the root.
+// inside it; false when the file lies outside the root. The root is spelled the way the file was
+// given where it can be, so that every line about the file names it exactly as typed.
 bool LocateContent(const fs::path& file, const fs::path& contentRoot, fs::path& root, std::string& path) {
     std::error_code error;
-    root = fs::proximate(contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot, error);
+    const fs::path found = contentRoot.empty() ? DirectoryContent::FindRoot(file) : contentRoot;
     const fs::path absoluteFile = fs::absolute(file, error);
-    const fs::path absoluteRoot = fs::absolute(root, error);
+    const fs::path absoluteRoot = fs::absolute(found, error);
     path = fs::relative(absoluteFile, absoluteRoot, error).generic_string();
+    const std::string given = file.generic_string();
+    if (!contentRoot.empty()) {
+        root = contentRoot;
+    } else if (given == path) {
+        root = fs::path();
+    } else if (given.ends_with("/" + path)) {
+        root = given.substr(0, given.size() - path.size());
+    } else {
+        root = fs::proximate(found, error);
+    }
     return !error && !path.empty() && path.rfind("..", 0) != 0;
 }
 
@@ -128,138 +151,20 @@ fs::path DefaultScene(const fs::path& contentRoot) {
     return fs::exists(game) ? game : content / "scenes" / "Range.json";
 }
 
-bool ParseNumber(std::string_view text, long long& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
-
-bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
-}
-
-bool ParsePoint(std::string_view text, glm::vec2& point) {
-    const std::size_t comma = text.find(',');
-    long long x = 0;
-    long long y = 0;
-    if (comma == std::string_view::npos || !ParseNumber(text.substr(0, comma), x) ||
-        !ParseNumber(text.substr(comma + 1), y)) {
-        return false;
+// Whether a file can be created (or replaced) at `path`, tried out before any frame runs so a
+// screenshot is not lost after the work; the reason when not.
+std::string WhyUnwritable(const fs::path& path) {
+    std::error_code error;
+    const bool existed = fs::exists(path, error);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return std::strerror(errno);
     }
-    point = {static_cast<float>(x), static_cast<float>(y)};
-    return true;
-}
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "skythrow: %s (try --help)\n", message.c_str());
-    return 2;
-}
-
-enum class Mode { Window, Validate, Help, Headless };
-
-struct CommandLine {
-    Mode mode = Mode::Window;
-    fs::path contentRoot;
-    // Empty: the default scene.
-    fs::path scene;
-    std::vector<fs::path> files;
-    WindowRunOptions run;
-    sky::runner::HeadlessRunOptions headless;
-    // The first option given that only --headless takes, to turn down without it.
-    std::string headlessOnly;
-    // With --headless: the game's information lines too, not only its warnings and errors.
-    bool verbose = false;
-};
-
-// Reads the options into `line`; 0 when they make sense, else the exit status after saying why.
-int Parse(int argc, char** argv, CommandLine& line) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        // The value of an option that takes a whole number of at least `low`.
-        long long number = 0;
-        const auto takeNumber = [&](long long low) {
-            if (value == nullptr || !ParseNumber(value, number) || number < low || number > 100'000'000) {
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        const auto noteHeadlessOnly = [&] {
-            if (line.headlessOnly.empty()) {
-                line.headlessOnly = option;
-            }
-        };
-        if (option == "--help" || option == "-h") {
-            line.mode = Mode::Help;
-            return 0;
-        } else if (option == "--verbose") {
-            noteHeadlessOnly();
-            line.verbose = true;
-        } else if (option == "--profile") {
-            noteHeadlessOnly();
-            line.headless.profile = true;
-        } else if (option == "--headless") {
-            line.mode = Mode::Headless;
-        } else if (option == "--validate") {
-            line.mode = Mode::Validate;
-        } else if (option == "--content" && value != nullptr) {
-            line.contentRoot = argv[++i];
-        } else if (option == "--scene" && value != nullptr) {
-            line.scene = argv[++i];
-        } else if (option == "--fullscreen") {
-            line.run.window.fullscreen = true;
-        } else if (option == "--screenshot" && value != nullptr) {
-            line.run.screenshotPath = argv[++i];
-        } else if (option == "--pointer" && value != nullptr) {
-            glm::vec2 point;
-            if (!ParsePoint(argv[++i], point)) {
-                return Fail("--pointer wants X,Y in whole pixels");
-            }
-            line.run.pointer = point;
-        } else if (option == "--width" || option == "--height" || option == "--frames") {
-            if (!takeNumber(1)) {
-                return Fail(std::string(option) + " wants a whole number of at least 1");
-            }
-            int& target = option == "--width"    ? line.run.window.width
-                          : option == "--height" ? line.run.window.height
-                                                 : line.run.frames;
-            target = static_cast<int>(number);
-        } else if (option == "--levels") {
-            noteHeadlessOnly();
-            if (!takeNumber(1)) {
-                return Fail("--levels wants a whole number of at least 1");
-            }
-            line.headless.levels = static_cast<int>(number);
-        } else if (option == "--seed") {
-            noteHeadlessOnly();
-            if (value == nullptr || !ParseUnsigned(value, line.headless.seed)) {
-                return Fail("--seed wants a whole number from 0 to 18446744073709551615");
-            }
-            ++i;
-        } else if ((option == "--settings" || option == "--trace") && value != nullptr) {
-            noteHeadlessOnly();
-            (option == "--settings" ? line.headless.settingsFile : line.headless.traceFile) = argv[++i];
-        } else if (option == "--press" || option == "--release") {
-            if (!takeNumber(1)) {
-                return Fail(std::string(option) + " wants a frame number of at least 1");
-            }
-            (option == "--press" ? line.run.pressFrames : line.run.releaseFrames).push_back(number);
-        } else if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
-            line.files.emplace_back(option);
-        } else {
-            return Fail("unknown option '" + std::string(option) + "'");
-        }
+    ::close(fd);
+    if (!existed) {
+        ::unlink(path.c_str());
     }
-    if (line.mode == Mode::Validate && line.files.empty()) {
-        return Fail("--validate needs at least one file");
-    }
-    if (line.mode != Mode::Headless && !line.headlessOnly.empty()) {
-        return Fail(line.headlessOnly + " only goes with --headless");
-    }
-    return 0;
+    return {};
 }
 
 // Plays the scene in a window (or writes its screenshot).
@@ -272,6 +177,11 @@ int PlayWindow(CommandLine& line) {
         return 1;
     }
     if (!run.screenshotPath.empty()) {
+        if (const std::string why = WhyUnwritable(run.screenshotPath); !why.empty()) {
+            std::fprintf(stderr, "skythrow: cannot write the screenshot %s: %s\n", run.screenshotPath.c_str(),
+                         why.c_str());
+            return 1;
+        }
         run.window.hidden = true;
         run.frames = run.frames > 0 ? run.frames : 1;
     }
@@ -300,7 +210,7 @@ int PlayHeadless(CommandLine& line) {
 
 int main(int argc, char** argv) {
     CommandLine line;
-    if (const int status = Parse(argc, argv, line); status != 0) {
+    if (const int status = ParseCommandLine(argc, argv, line, std::cerr); status != 0) {
         return status;
     }
     switch (line.mode) {

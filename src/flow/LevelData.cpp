@@ -24,9 +24,9 @@ void LevelData::Describe(TypeInfo<LevelData>& t) {
     t.Field("WaterColor", &LevelData::WaterColor);
     t.Field("GroundColor", &LevelData::GroundColor);
     t.Field("UseGroundColor", &LevelData::UseGroundColor);
-    t.Field("PointsToSolve", &LevelData::PointsToSolve);
+    t.Field("PointsToSolve", &LevelData::PointsToSolve, {0, 1000});
     t.Field("randomCreation", &LevelData::randomCreation);
-    t.Field("numOfSections", &LevelData::numOfSections);
+    t.Field("numOfSections", &LevelData::numOfSections, {0, 100});
     t.Field("sectionEnviroments", &LevelData::sectionEnviroments);
 }
 

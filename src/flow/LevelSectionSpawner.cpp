@@ -393,7 +393,7 @@ std::size_t LevelSectionSpawner::Draw(std::size_t count) {
 void LevelSectionSpawner::Describe(TypeInfo<LevelSectionSpawner>& t) {
     t.Field("testingLevel", &LevelSectionSpawner::testingLevel);
     t.Field("vistaCamBurg", &LevelSectionSpawner::vistaCamBurg);
-    t.Field("minSpaceIsland", &LevelSectionSpawner::minSpaceIsland);
+    t.Field("minSpaceIsland", &LevelSectionSpawner::minSpaceIsland, {0, 1000});
     t.Field("poolSearchSetting", &LevelSectionSpawner::poolSearchSetting);
     t.Field("SectionColors", &LevelSectionSpawner::SectionColors);
     t.Field("AllEnviroments", &LevelSectionSpawner::AllEnviroments);

@@ -20,7 +20,7 @@ struct ObjectPoolItem {
 
     static void Describe(platform::TypeInfo<ObjectPoolItem>& t) {
         t.Field("objectToPool", &ObjectPoolItem::objectToPool);
-        t.Field("amountToPool", &ObjectPoolItem::amountToPool);
+        t.Field("amountToPool", &ObjectPoolItem::amountToPool, {0, 500});
         t.Field("shouldExpand", &ObjectPoolItem::shouldExpand);
     }
 };

@@ -8,6 +8,7 @@
 #include "flow/MyGameManager.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/ProgramStatics.h"
+#include "platform/core/RealClock.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,6 +17,7 @@
 #include "platform/scenefile/ContentSource.h"
 #include "platform/settings/FileSettings.h"
 #include "runner/EventTrace.h"
+#include "runner/FrameAlarm.h"
 #include "runner/GameTypes.h"
 
 namespace sky::runner {
@@ -23,37 +25,12 @@ namespace sky::runner {
 using namespace platform;
 namespace fs = std::filesystem;
 
-namespace {
-
-// Whether FileSettings will be able to save at `path`: it writes "<name>.tmp" beside the file
-// and renames that over it, creating missing folders first. Tried out once here, so that a
-// run never plays for minutes only to lose what it stores.
-bool CanSaveSettingsAt(const fs::path& path, std::string& why) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        why = "it is a folder";
-        return false;
+HeadlessRun::HeadlessRun(const HeadlessRunOptions& options)
+    : options_(options), clock_(options.clock ? *options.clock : RealClock::Steady()) {
+    if (options.clock == nullptr) {
+        alarm_ = std::make_unique<FrameAlarm>(options.frameWallSeconds);
     }
-    if (const fs::path folder = path.parent_path(); !folder.empty()) {
-        fs::create_directories(folder, error);
-        if (error) {
-            why = error.message();
-            return false;
-        }
-    }
-    fs::path probe = path;
-    probe += ".tmp";
-    const bool written = static_cast<bool>(std::ofstream(probe, std::ios::binary | std::ios::trunc));
-    fs::remove(probe, error);
-    if (!written) {
-        why = "no file can be created in its folder";
-    }
-    return written;
 }
-
-} // namespace
-
-HeadlessRun::HeadlessRun(const HeadlessRunOptions& options) : options_(options) {}
 
 HeadlessRun::~HeadlessRun() {
     if (world_) {
@@ -70,11 +47,15 @@ std::unique_ptr<HeadlessRun> HeadlessRun::Open(const HeadlessRunOptions& options
 }
 
 bool HeadlessRun::OpenFiles(std::ostream& err) {
-    // Settings first: a run that cannot start leaves an old trace file as it was.
-    std::string why;
-    if (!options_.settingsFile.empty() && !CanSaveSettingsAt(options_.settingsFile, why)) {
-        err << "skythrow: cannot keep settings in " << options_.settingsFile.string() << ": " << why << '\n';
-        return false;
+    // Settings first: a run that cannot start leaves an old trace file as it was. Tried out once
+    // here, so that a run never plays for minutes only to lose what it stores.
+    if (!options_.settingsFile.empty()) {
+        settings_ = std::make_unique<FileSettings>(options_.settingsFile);
+        if (const std::string why = settings_->WhySavingFails(); !why.empty()) {
+            err << "skythrow: cannot keep settings in " << options_.settingsFile.string() << ": " << why
+                << '\n';
+            return false;
+        }
     }
     if (!options_.traceFile.empty()) {
         traceFile_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
@@ -93,8 +74,9 @@ bool HeadlessRun::LoadScene(std::ostream& err) {
     world_ = std::make_unique<World>();
     world_->GetFramePolicy().realTimePacing = false;
     world_->GetRandom().Seed(options_.seed);
-    if (!options_.settingsFile.empty()) {
-        world_->SetSettings(std::make_unique<FileSettings>(options_.settingsFile));
+    if (settings_) {
+        fileSettings_ = settings_.get();
+        world_->SetSettings(std::move(settings_));
     }
     RenderSystem::Of(*world_).SetBackend(std::make_unique<HeadlessBackend>());
     bot_ = std::make_unique<PlayerBot>(*world_, options_.seed, options_.bot);
@@ -131,22 +113,57 @@ bool HeadlessRun::Step(std::ostream& out, std::ostream& err) {
     if (Finished()) {
         return false;
     }
+    const double started = clock_.Now();
+    if (alarm_) {
+        alarm_->Arm(world_->GetTime().FrameCount() + 1);
+    }
     world_->Step();
+    if (alarm_) {
+        alarm_->Disarm();
+    }
+    if (const double took = clock_.Now() - started; took > options_.frameWallSeconds) {
+        failed_ = true;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", took);
+        err << "skythrow: frame " << world_->GetTime().FrameCount() << " took " << seconds
+            << " s of real time, more than the " << options_.frameWallSeconds
+            << " s a frame may take: the run is cut off here\n";
+        return false;
+    }
     if (const std::optional<LevelResult> result = referee_->AfterFrame()) {
         results_.push_back(*result);
         out << "level " << result->level << ": " << (result->won ? "won" : "lost") << " score "
             << result->score << " frames " << result->frames << '\n';
+        // Out at once, not when a buffer fills: whoever watches a long run sees its progress.
+        out.flush();
         if (result->timedOut) {
             err << "skythrow: level " << result->level << " was not finished within "
                 << options_.timing.levelTimeoutSeconds << " s of game time: counted as lost"
                 << (referee_->Done() ? "" : " and restarted") << '\n';
         }
     }
+    CheckWrites(err);
     return !Finished();
 }
 
+void HeadlessRun::CheckWrites(std::ostream& err) {
+    if (failed_) {
+        return;
+    }
+    const std::int64_t frame = world_->GetTime().FrameCount();
+    if (trace_ && traceFile_.fail()) {
+        failed_ = true;
+        err << "skythrow: writing the trace file " << options_.traceFile.string() << " failed by frame "
+            << frame << ": the trace is incomplete and the run stops here\n";
+    } else if (fileSettings_ && fileSettings_->HasUnsavedChanges()) {
+        failed_ = true;
+        err << "skythrow: the stored settings could not be saved in " << options_.settingsFile.string()
+            << " by frame " << frame << ": what the run stored is lost and it stops here\n";
+    }
+}
+
 bool HeadlessRun::Finished() const {
-    return referee_->Done();
+    return failed_ || referee_->Done();
 }
 
 void HeadlessRun::Play(std::ostream& out, std::ostream& err) {
@@ -154,7 +171,9 @@ void HeadlessRun::Play(std::ostream& out, std::ostream& err) {
     }
     WriteSummary(out);
     if (trace_) {
+        // The last lines are still buffered: a full disk may only show now.
         traceFile_.flush();
+        CheckWrites(err);
     }
 }
 
@@ -196,7 +215,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         return 1;
     }
     run->Play(out, err);
-    return 0;
+    return run->Failed() ? 1 : 0;
 }
 
 } // namespace sky::runner

@@ -22,12 +22,15 @@
 #include "runner/PlayerBot.h"
 
 namespace sky::platform {
+class FileSettings;
+class RealClock;
 class World;
-}
+} // namespace sky::platform
 
 namespace sky::runner {
 
 class EventTrace;
+class FrameAlarm;
 
 struct HeadlessRunOptions {
     // The content folder the scene's templates and assets are found in.
@@ -49,6 +52,12 @@ struct HeadlessRunOptions {
     PlayerBotSettings bot;
     // After the summary, the mean microseconds per frame of each phase of the world's step.
     bool profile = false;
+    // Real time one frame may take before the run is cut off with status 1 and a line saying
+    // so, in seconds; the watchdog beside the referee's game-time timeout. Usually 10.
+    double frameWallSeconds = 10.0;
+    // Where that real time is read; null: the process's steady clock, and then a frame that
+    // never ends is cut off as well (FrameAlarm). Tests give a scripted clock.
+    platform::RealClock* clock = nullptr;
 };
 
 class HeadlessRun {
@@ -64,7 +73,8 @@ public:
 
     // Steps one frame and lets the referee look at it; the line of a level decided in it goes to
     // `out` (and a level that ran out of time says so on `err`). False once every level is decided
-    // and the last one's ending has played out (its screen is up).
+    // and the last one's ending has played out (its screen is up), or once a write of the run
+    // failed (one line on `err` says what was lost).
     bool Step(std::ostream& out, std::ostream& err);
     // Steps to the end, then writes the summary line.
     void Play(std::ostream& out, std::ostream& err);
@@ -72,6 +82,9 @@ public:
     void WriteProfile(std::ostream& out) const;
 
     [[nodiscard]] bool Finished() const;
+    // Whether the trace or the stored settings lost a write, or a frame overran its real time:
+    // the run stopped there.
+    [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const std::vector<LevelResult>& Results() const { return results_; }
     [[nodiscard]] platform::World& GetWorld() { return *world_; }
     [[nodiscard]] const PlayerBot& Bot() const { return *bot_; }
@@ -83,21 +96,30 @@ private:
 
     [[nodiscard]] bool OpenFiles(std::ostream& err);
     [[nodiscard]] bool LoadScene(std::ostream& err);
+    // Ends the run, with one line on `err`, once the trace or the settings file lost a write.
+    void CheckWrites(std::ostream& err);
 
     HeadlessRunOptions options_;
     // Declared so that the listeners go before the world whose bus they hear, and the file
     // after the trace that writes it.
     std::ofstream traceFile_;
+    // Opened before the world exists, then handed to it; `fileSettings_` watches it there.
+    std::unique_ptr<platform::FileSettings> settings_;
     std::unique_ptr<platform::World> world_;
+    platform::FileSettings* fileSettings_ = nullptr;
     std::unique_ptr<PlayerBot> bot_;
     std::unique_ptr<EventTrace> trace_;
     std::unique_ptr<LevelReferee> referee_;
     std::vector<LevelResult> results_;
     platform::StepProfile profile_;
+    platform::RealClock& clock_;
+    std::unique_ptr<FrameAlarm> alarm_;
+    bool failed_ = false;
 };
 
 // The whole run: the level lines and the summary to `out`, problems to `err`. 0 when it ran,
-// 1 when it could not start (see HeadlessRun::Open).
+// 1 when it could not start (see HeadlessRun::Open), lost a write on the way or a frame overran
+// its real time.
 [[nodiscard]] int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace sky::runner

@@ -243,7 +243,7 @@ void ThrowController::Describe(TypeInfo<ThrowController>& t) {
     t.Field("curvePoint", &ThrowController::curvePoint);
     t.Field("dotTemplate", &ThrowController::dotTemplate);
     t.Field("dotsParent", &ThrowController::dotsParent);
-    t.Field("NUM_DOTS_TO_SHOW", &ThrowController::NUM_DOTS_TO_SHOW);
+    t.Field("NUM_DOTS_TO_SHOW", &ThrowController::NUM_DOTS_TO_SHOW, {0, 300});
     t.Field("isAIController", &ThrowController::isAIController);
     t.Field("m_RadialPrg", &ThrowController::m_RadialPrg);
     t.Field("minFever", &ThrowController::minFever);

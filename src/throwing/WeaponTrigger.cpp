@@ -187,7 +187,7 @@ void WeaponTrigger::InitializeFeedbacks() {
 }
 
 void WeaponTrigger::Describe(TypeInfo<WeaponTrigger>& t) {
-    t.Field("FeverUpdHitNum", &WeaponTrigger::FeverUpdHitNum);
+    t.Field("FeverUpdHitNum", &WeaponTrigger::FeverUpdHitNum, {0, 1000});
     t.Field("HitShieldFeedBack", &WeaponTrigger::HitShieldFeedBack);
     t.Operation("ResetModel", &WeaponTrigger::ResetModel);
     t.Operation("InitializeFeedbacks", &WeaponTrigger::InitializeFeedbacks);

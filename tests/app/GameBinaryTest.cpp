@@ -121,6 +121,57 @@ TEST(GameBinary, HelpListsEveryOptionAndBadValuesExit2) {
     }
 }
 
+TEST(GameBinary, OptionsMissingTheirValueOrOutsideTheirModeAreRefusedBeforeAnythingRuns) {
+    const struct {
+        const char* arguments;
+        const char* complaint;
+    } rows[] = {
+        {"--headless --trace", "skythrow: --trace needs a value: FILE"},
+        {"--scene", "skythrow: --scene needs a value: FILE"},
+        {"--headless --seed 3 --settings", "skythrow: --settings needs a value: FILE"},
+        {"--headless --frames 3", "skythrow: --frames only goes with a window or --screenshot"},
+        {"--frames 3 --headless", "skythrow: --frames only goes with a window or --screenshot"},
+        {"--headless --screenshot x.png", "skythrow: --screenshot only goes with a window or --screenshot"},
+        {"--headless --width 300", "skythrow: --width only goes with a window"},
+        {"--validate --scene a.json b.json",
+         "skythrow: --scene only goes with a window or --screenshot or --headless"},
+        {"--validate --levels 3 a.json", "skythrow: --levels only goes with --headless"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const Outcome wrong = RunGame("", row.arguments);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_TRUE(wrong.err.starts_with(row.complaint)) << wrong.err;
+    }
+
+    // Without any display a window would fail to open: the screenshot's folder is checked first.
+    const fs::path nowhere = fs::path(::testing::TempDir()) / "skythrow_no_such_folder" / "shot.png";
+    const Outcome shot =
+        RunGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--screenshot " + nowhere.string());
+    EXPECT_EQ(shot.status, 1);
+    EXPECT_EQ(shot.err,
+              "skythrow: cannot write the screenshot " + nowhere.string() + ": No such file or directory\n");
+}
+
+TEST(GameBinary, FilesAreNamedInItsLinesExactlyAsTheyWereGiven) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_as_given";
+    fs::create_directories(folder / "scenes");
+    fs::copy_file(fs::path(SKY_CONTENT_DIR) / "layers.json", folder / "layers.json",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(folder / "scenes" / "bad.json")
+        << R"({"kind": "scene", "entities": [{"name": "x", "components": [{"type": "Nope"}]}]})";
+    const std::string spelled = (folder / "." / "scenes" / ".." / "scenes" / "bad.json").string();
+    const Outcome validated = RunGame("", "--validate " + spelled);
+    EXPECT_EQ(validated.status, 1);
+    EXPECT_TRUE(validated.out.starts_with(spelled + ": /entities/0/components/0/type: ")) << validated.out;
+
+    const std::string missing = (folder / "." / "scenes" / "none.json").string();
+    const Outcome headless = RunGame("", "--headless --scene " + missing);
+    EXPECT_EQ(headless.status, 1);
+    EXPECT_TRUE(headless.err.starts_with(missing + ": /: ")) << headless.err;
+}
+
 TEST(GameBinary, TheHeadlessRunnerPlaysTheSameCourseForTheSameSeed) {
     const Outcome first = RunGame("", "--headless --levels 5 --seed 1");
     ASSERT_EQ(first.status, 0) << first.err;

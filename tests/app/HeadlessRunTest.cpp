@@ -20,6 +20,7 @@
 #include "flow/LevelSectionSpawner.h"
 #include "flow/MyGameManager.h"
 #include "platform/core/Maths.h"
+#include "platform/core/RealClock.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
@@ -388,6 +389,109 @@ TEST_F(RangeRun, AFileItCannotWriteStopsTheRunBeforeItStarts) {
     const RunOutput unmanaged = Run(showcase);
     EXPECT_EQ(unmanaged.status, 1);
     EXPECT_NE(unmanaged.err.find("has no MyGameManager"), std::string::npos) << unmanaged.err;
+}
+
+// A write that fails once the run is under way ends it with status 1 and one line saying what
+// was lost; the trace to a full device keeps nothing at all.
+TEST_F(RangeRun, AWriteThatFailsDuringTheRunStopsItWithStatusOne) {
+    HeadlessRunOptions full = Options(1, 3);
+    full.traceFile = "/dev/full";
+    const RunOutput run = Run(full);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("skythrow: writing the trace file /dev/full failed by frame "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the trace is incomplete and the run stops here\n"), std::string::npos) << run.err;
+}
+
+// Real time as the watchdog reads it: every read a millisecond on, and one frame that hangs.
+class HangingFrameClock final : public platform::RealClock {
+public:
+    explicit HangingFrameClock(int hangAtRead) : hangAtRead_(hangAtRead) {}
+    double Now() override {
+        now_ += ++reads_ == hangAtRead_ ? 12.0 : 0.001;
+        return now_;
+    }
+    void Sleep(double seconds) override { now_ += seconds; }
+
+private:
+    int hangAtRead_;
+    int reads_ = 0;
+    double now_ = 0;
+};
+
+TEST_F(RangeRun, AFrameThatRunsForSecondsOfRealTimeIsCutOffAndReported) {
+    // Two reads a frame, before and after it: the 100th read ends the 50th frame.
+    HangingFrameClock clock(100);
+    HeadlessRunOptions options = Options(1, 1);
+    options.clock = &clock;
+    const RunOutput run = Run(options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "0 levels, 0 won, 50 frames, 0.8 s simulated\n")
+        << "cut off before the level was decided";
+    EXPECT_EQ(run.err,
+              "skythrow: frame 50 took 12.0 s of real time, more than the 10 s a frame may take: the "
+              "run is cut off here\n");
+
+    // A clock that never jumps lets the same run play out.
+    HangingFrameClock steady(-1);
+    options.clock = &steady;
+    EXPECT_EQ(Run(options).status, 0);
+}
+
+// In the game's scene, cut short so that the level runs out of time with knives still about.
+TEST(GameRun, ALevelThatRunsOutOfTimeTakesItsThrownWeaponsOutOfPlay) {
+    HeadlessRunOptions options;
+    options.contentRoot = SKY_CONTENT_DIR;
+    options.scene = "scenes/game.json";
+    options.levels = 2;
+    options.timing.levelTimeoutSeconds = 3.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::unique_ptr<HeadlessRun> run = HeadlessRun::Open(options, err);
+    ASSERT_NE(run, nullptr) << err.str();
+    auto& player = *run->GetWorld().Find("Player")->GetComponent<throwing::ThrowController>();
+    std::size_t thrownBeforeTimeout = 0;
+    while (run->Results().empty() && run->Step(out, err)) {
+        thrownBeforeTimeout = player.allWeapons.size();
+    }
+    ASSERT_EQ(run->Results().size(), 1u) << out.str();
+    ASSERT_TRUE(run->Results()[0].timedOut);
+    ASSERT_GT(thrownBeforeTimeout, 0u) << "the bot threw in the first level";
+    // Out of play at once, and gone at the end of the restarted level's first frame.
+    for (const Ref<Entity>& thrown : player.allWeapons) {
+        EXPECT_TRUE(thrown.Get() == nullptr || !thrown.Get()->IsActiveInHierarchy());
+    }
+    ASSERT_TRUE(run->Step(out, err));
+    for (const Ref<Entity>& thrown : player.allWeapons) {
+        EXPECT_EQ(thrown.Get(), nullptr);
+    }
+}
+
+TEST(GameRun, SettingsThatCanNoLongerBeSavedStopTheRunWithStatusOne) {
+    const fs::path folder = TestFolder();
+    HeadlessRunOptions options;
+    options.contentRoot = SKY_CONTENT_DIR;
+    options.scene = "scenes/game.json";
+    options.levels = 3;
+    options.settingsFile = folder / "kept" / "settings.json";
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::unique_ptr<HeadlessRun> run = HeadlessRun::Open(options, err);
+    ASSERT_NE(run, nullptr) << err.str();
+    // The folder turns into a plain file behind the run's back: no later save can land.
+    fs::remove_all(folder / "kept");
+    std::ofstream(folder / "kept") << "in the way";
+    {
+        const LogCapture log;
+        run->Play(out, err);
+        EXPECT_TRUE(log.Contains("not saved")) << "the settings say why";
+    }
+    EXPECT_TRUE(run->Failed());
+    EXPECT_NE(err.str().find("skythrow: the stored settings could not be saved in " +
+                             options.settingsFile.string() + " by frame "),
+              std::string::npos)
+        << err.str();
+    EXPECT_LT(LinesOf(out.str()).size(), 4u) << "the run stopped at the first lost save";
 }
 
 /* THE GAME'S OWN SCENE */

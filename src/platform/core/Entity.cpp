@@ -121,6 +121,21 @@ std::unique_ptr<Entity> Entity::TakeOut(std::vector<std::unique_ptr<Entity>>& si
     return owned;
 }
 
+void Entity::TakeOutMarked(std::vector<std::unique_ptr<Entity>>& siblings,
+                           std::vector<std::unique_ptr<Entity>>& taken) {
+    std::size_t kept = 0;
+    for (std::unique_ptr<Entity>& sibling : siblings) {
+        if (sibling->takeOutMark_) {
+            sibling->takeOutMark_ = false;
+            sibling->parent_ = nullptr;
+            taken.push_back(std::move(sibling));
+        } else {
+            siblings[kept++] = std::move(sibling);
+        }
+    }
+    siblings.resize(kept);
+}
+
 void Entity::Reparent(Entity* parent) {
     if (parent == parent_) {
         return;

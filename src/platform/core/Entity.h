@@ -87,6 +87,11 @@ private:
     // Takes `entity` out of `siblings` (its parent's children or the world's roots), which
     // must hold it, and hands back its ownership; its parent link is cleared.
     static std::unique_ptr<Entity> TakeOut(std::vector<std::unique_ptr<Entity>>& siblings, Entity& entity);
+    // Moves every entity of `siblings` marked with takeOutMark_ to the end of `taken`, in their
+    // order, clearing the mark and the parent link, and closes the gaps in one pass: taking k of
+    // n siblings out costs n, where k calls of TakeOut would cost k * n.
+    static void TakeOutMarked(std::vector<std::unique_ptr<Entity>>& siblings,
+                              std::vector<std::unique_ptr<Entity>>& taken);
     // Visits matches depth first until `visit` returns false; returns false once stopped.
     template <class T, class Visit> bool ForEachInChildren(bool includeInactive, Visit&& visit) const;
 
@@ -96,6 +101,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
+    // Set by the world on the tops of the trees it is about to take out together.
+    bool takeOutMark_ = false;
     Transform transform_;
     Entity* parent_ = nullptr;
     World* world_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,11 +20,20 @@ namespace sky::platform {
 
 class Component;
 
+// The values a number field may take from a file, both ends included: a count that sizes a pool
+// or a loop, a distance the level builder walks. Loaders refuse what lies outside.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 struct Field {
     std::string name;
     const FieldType* type;
     // The field inside an instance: `self` is the Component* of a component, or the record.
     std::function<void*(void* self)> address;
+    // Only for int and float fields; none: any value of the type.
+    std::optional<FieldRange> range;
 
     [[nodiscard]] void* In(Component& component) const;
     [[nodiscard]] const void* In(const Component& component) const;

@@ -2,6 +2,7 @@
 //
 //     static void Describe(TypeInfo<WeaponScript>& t) {
 //         t.Field("minVelocity", &WeaponScript::minVelocity);
+//         t.Field("NUM_DOTS_TO_SHOW", &ThrowController::NUM_DOTS_TO_SHOW, {0, 300});
 //         t.Operation("ResetModel", &WeaponScript::ResetModel);
 //     }
 //
@@ -10,6 +11,7 @@
 // its FieldType.
 #pragma once
 
+#include <cassert>
 #include <concepts>
 #include <memory>
 #include <string>
@@ -182,7 +184,19 @@ public:
 
     template <class M> TypeInfo& Field(std::string name, M T::*member) {
         target_.fields_.push_back({std::move(name), &FieldTypeOf<M>(),
-                                   [member](void* self) -> void* { return &(Self(self)->*member); }});
+                                   [member](void* self) -> void* { return &(Self(self)->*member); },
+                                   std::nullopt});
+        return *this;
+    }
+
+    // A number field that a file may only set within `range`, both ends included:
+    //     t.Field("amountToPool", &ObjectPoolItem::amountToPool, {0, 500});
+    template <class M> TypeInfo& Field(std::string name, M T::*member, FieldRange range) {
+        static_assert(std::is_same_v<M, int> || std::is_same_v<M, float>,
+                      "only int and float fields have ranges");
+        assert(range.min <= range.max);
+        Field(std::move(name), member);
+        target_.fields_.back().range = range;
         return *this;
     }
 

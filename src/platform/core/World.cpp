@@ -352,11 +352,25 @@ void World::DestroyTrees(std::span<Entity* const> tops) {
         }
     }
     // By id: a goodbye may have moved one tree under another, which then takes it along.
+    // Every top is marked first and each sibling list swept once, so tearing down a scene of n
+    // roots is linear in n; the trees then go in the order their lists held them.
+    const std::size_t firstReleased = releasedScratch_.size();
     for (std::size_t i = firstTop; i < destroyTopsScratch_.size(); ++i) {
         if (auto* top = static_cast<Entity*>(Object::Resolve(destroyTopsScratch_[i]))) {
-            Release(*top);
+            top->takeOutMark_ = true;
         }
     }
+    for (std::size_t i = firstTop; i < destroyTopsScratch_.size(); ++i) {
+        auto* top = static_cast<Entity*>(Object::Resolve(destroyTopsScratch_[i]));
+        // Unmarked: already swept out with an earlier top's siblings.
+        if (top && top->takeOutMark_) {
+            Entity::TakeOutMarked(top->parent_ ? top->parent_->children_ : roots_, releasedScratch_);
+        }
+    }
+    for (std::size_t i = firstReleased; i < releasedScratch_.size(); ++i) {
+        releasedScratch_[i].reset();
+    }
+    releasedScratch_.resize(firstReleased);
     destroyScratch_.resize(first);
     destroyTopsScratch_.resize(firstTop);
 }

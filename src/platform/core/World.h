@@ -159,6 +159,8 @@ private:
     // The entities DestroyTrees is destroying and the ids of their tops, innermost call on top.
     std::vector<Entity*> destroyScratch_;
     std::vector<ObjectId> destroyTopsScratch_;
+    // The trees DestroyTrees has taken out, owned here until they are freed, in list order.
+    std::vector<std::unique_ptr<Entity>> releasedScratch_;
     // Entities whose activity RefreshActivation is changing, innermost call on top.
     std::vector<Entity*> activationScratch_;
     // From the start of a frame to its destroys: scene code may be on the stack, so the scene

@@ -59,7 +59,7 @@ void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
     t.Field("duration", &ParticleSystem::duration);
     t.Field("looping", &ParticleSystem::looping);
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.Field("burstCount", &ParticleSystem::burstCount);
+    t.Field("burstCount", &ParticleSystem::burstCount, {0, 1000});
     t.Field("startColor", &ParticleSystem::startColor);
     t.Field("material", &ParticleSystem::material);
     t.Operation("Play", &ParticleSystem::Play);

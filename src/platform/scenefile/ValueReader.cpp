@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,6 +25,13 @@ namespace sky::platform::detail {
 using json = ContentJson;
 
 namespace {
+
+// 20000, 0.5, 1e+30: short, and whole numbers without a fraction.
+std::string FormatNumber(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", number);
+    return text;
+}
 
 std::string EnumeratorList(const FieldType& type) {
     std::string list;
@@ -154,8 +162,23 @@ void ValueReader::ReadFields(const TypeDescriptor& type, const json& fields, voi
             Problem(at, type.Name() + " has no field " + Quoted(name));
             continue;
         }
+        const std::size_t before = session_.Problems().Count();
         ReadValue(*field->type, value, field->address(self), at);
+        if (field->range && session_.Problems().Count() == before) {
+            CheckRange(*field, value, at);
+        }
     }
+}
+
+void ValueReader::CheckRange(const Field& field, const json& value, const std::string& pointer) {
+    // As written, before it became a float: a value just past the end cannot round its way in.
+    const double number = value.get<double>();
+    const FieldRange& range = *field.range;
+    if (number >= range.min && number <= range.max) {
+        return;
+    }
+    Problem(pointer, value.dump() + " is outside the range of " + field.name + ": " +
+                         FormatNumber(range.min) + " to " + FormatNumber(range.max));
 }
 
 void ValueReader::ReadValue(const FieldType& type, const json& value, void* target,

@@ -13,6 +13,7 @@
 namespace sky::platform {
 
 struct Action;
+struct Field;
 class Entity;
 struct FieldType;
 class ProblemList;
@@ -67,6 +68,8 @@ public:
 private:
     void Problem(const std::string& pointer, std::string message);
     void Mismatch(const FieldType& type, const ContentJson& value, const std::string& pointer);
+    // A problem when the number just read from `value` lies outside the field's range.
+    void CheckRange(const Field& field, const ContentJson& value, const std::string& pointer);
 
     void ReadNumbers(const FieldType& type, const ContentJson& value, float* out, std::size_t count,
                      const std::string& pointer);

@@ -160,12 +160,50 @@ int ReadWholeFile(const fs::path& path, std::string& bytes) {
     return error;
 }
 
-// Writes, flushes and fsyncs a fresh file; on failure returns the step and its errno text.
-std::optional<std::string> WriteDurably(const fs::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "creating " + Bracketed(path) + ": " + ErrnoText(errno);
+// Where a save must land: `path`, or the file its chain of symbolic links ends at (a dangling
+// link included), so that renaming over it keeps the links. Gives up after 40 links, as the
+// kernel does, and then writes over the last link.
+fs::path FollowLinks(const fs::path& path) {
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(target, error))) {
+            break;
+        }
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) {
+            break;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
+    return target;
+}
+
+// Opens a fresh temporary file beside `target`, named after this process and a running count so
+// that writers in several processes (or several stores in one) never share one. -1 and errno set
+// when none can be created.
+int CreateTemporary(const fs::path& target, fs::path& temporary) {
+    static unsigned count = 0;
+    for (;;) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + a temporary string.
+        std::string suffix = ".";
+        suffix += std::to_string(::getpid());
+        suffix += '-';
+        suffix += std::to_string(count++);
+        suffix += ".tmp";
+        temporary = target;
+        temporary += suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // EEXIST: left by a killed process that had this process's id.
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+}
+
+// Writes, flushes and fsyncs an open fresh file and closes it; on failure returns the step and
+// its errno text.
+std::optional<std::string> WriteDurably(int fd, const fs::path& path, std::string_view bytes) {
     std::optional<std::string> failure;
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -199,7 +237,7 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
-std::optional<std::string> SaveAtomically(const fs::path& path, std::string_view bytes) {
+std::optional<std::string> CreateFolderOf(const fs::path& path) {
     const fs::path folder = path.parent_path();
     std::error_code error;
     if (!folder.empty()) {
@@ -208,18 +246,35 @@ std::optional<std::string> SaveAtomically(const fs::path& path, std::string_view
             return "creating folder " + Bracketed(folder) + ": " + error.message();
         }
     }
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::optional<std::string> failure = WriteDurably(temporary, bytes);
-    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    return std::nullopt;
+}
+
+std::optional<std::string> SaveAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path target = FollowLinks(path);
+    if (std::optional<std::string> failure = CreateFolderOf(target)) {
+        return failure;
+    }
+    fs::path temporary;
+    const int fd = CreateTemporary(target, temporary);
+    if (fd < 0) {
+        return "creating " + Bracketed(temporary) + ": " + ErrnoText(errno);
+    }
+    std::optional<std::string> failure = WriteDurably(fd, temporary, bytes);
+    if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) {
         failure = "replacing it with " + Bracketed(temporary) + ": " + ErrnoText(errno);
     }
     if (failure) {
         ::unlink(temporary.c_str());
         return failure;
     }
-    SyncFolder(folder);
+    SyncFolder(target.parent_path());
     return std::nullopt;
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+    fs::path suffixed = path;
+    suffixed += suffix;
+    return suffixed;
 }
 
 } // namespace
@@ -234,35 +289,95 @@ fs::path FileSettings::DefaultPath() {
 
 void FileSettings::Load() {
     std::string bytes;
-    // ENOTDIR: a file stands where one of the folders should be; the settings file is not there
-    // either, and the first save reports the real problem.
-    if (const int error = ReadWholeFile(path_, bytes); error == ENOENT || error == ENOTDIR) {
+    // ENOTDIR: a file stands where one of the folders should be; EISDIR: a folder stands where
+    // the file should be. Either way there is no settings file, and the first save reports the
+    // real problem.
+    if (const int error = ReadWholeFile(path_, bytes);
+        error == ENOENT || error == ENOTDIR || error == EISDIR) {
         return;
     } else if (error != 0) {
+        // What it holds is unknown, so it may well be the player's progress: never written over.
+        leaveAlone_ = true;
         Log::Error("SETTINGS: " + Bracketed(path_) + " could not be read (" + ErrnoText(error) +
-                   "); starting from defaults");
+                   "); starting from defaults, and the file is left as it is: nothing this run "
+                   "changes is saved");
         return;
     }
 
     Parsed parsed = ParseSettings(bytes);
     if (parsed.damage.empty()) {
         ReplaceValues(std::move(parsed.values));
+        loadedBytes_ = std::move(bytes);
         return;
     }
 
     // Kept aside rather than overwritten by the next save, so the player's progress can still be
-    // recovered by hand.
-    fs::path backup = path_;
-    backup += ".damaged";
+    // recovered by hand. Beside the file a link points at, so that the link stays for the saves.
+    const fs::path damaged = FollowLinks(path_);
+    const fs::path backup = WithSuffix(damaged, ".damaged");
     std::string kept = "kept as " + Bracketed(backup);
-    if (::rename(path_.c_str(), backup.c_str()) != 0) {
+    if (::rename(damaged.c_str(), backup.c_str()) != 0) {
         kept = "could not keep a copy as " + Bracketed(backup) + " (" + ErrnoText(errno) + ")";
     }
     Log::Error("SETTINGS: " + Bracketed(path_) + " damaged (" + parsed.damage + "); " + kept +
                "; starting from defaults");
 }
 
+std::string FileSettings::WhySavingFails() const {
+    if (leaveAlone_) {
+        return "it could not be read, so it is not written over";
+    }
+    const fs::path target = FollowLinks(path_);
+    std::error_code error;
+    if (fs::is_directory(target, error)) {
+        return "it is a folder";
+    }
+    if (std::optional<std::string> failure = CreateFolderOf(target)) {
+        return *failure;
+    }
+    fs::path temporary;
+    const int fd = CreateTemporary(target, temporary);
+    if (fd < 0) {
+        return "creating " + Bracketed(temporary) + ": " + ErrnoText(errno);
+    }
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return {};
+}
+
+void FileSettings::OnReadAsOtherType(std::string_view key, std::string_view wanted) const {
+    if (wrongTypeKeys_.contains(key)) {
+        return;
+    }
+    wrongTypeKeys_.emplace(key);
+    std::string line = "SETTINGS: " + Bracketed(path_) + " " + PointerTo(key) + " is not " +
+                       (wanted == "int" ? "an " : "a ") + std::string(wanted) + "; using the default";
+    // A value this run stored has no older copy worth keeping.
+    if (!loadedBytes_.empty()) {
+        keepLoadedAside_ = true;
+        line += ", and the file as loaded is kept as " + Bracketed(WithSuffix(path_, ".damaged")) +
+                " before it is next saved";
+    }
+    Log::Error(line);
+}
+
 void FileSettings::OnChanged() {
+    if (leaveAlone_) {
+        // Said once when it was loaded.
+        unsaved_ = true;
+        return;
+    }
+    if (keepLoadedAside_) {
+        const fs::path backup = WithSuffix(path_, ".damaged");
+        if (const std::optional<std::string> failure = SaveAtomically(backup, loadedBytes_)) {
+            // Replacing the file now would lose the only copy of what it held.
+            unsaved_ = true;
+            Log::Error("SETTINGS: " + Bracketed(path_) + " not saved (keeping the old file aside failed: " +
+                       *failure + "); the change is kept for this run only");
+            return;
+        }
+        keepLoadedAside_ = false;
+    }
     SettingsJson json = SettingsJson::object();
     for (const auto& entry : Values()) {
         // A named reference rather than a captured structured binding, which clang 14 (the fuzz
@@ -274,9 +389,12 @@ void FileSettings::OnChanged() {
     // cannot be written at all would lose every other value with it.
     const std::string bytes = json.dump(2, ' ', false, SettingsJson::error_handler_t::replace) + "\n";
     if (const std::optional<std::string> failure = SaveAtomically(path_, bytes)) {
+        unsaved_ = true;
         Log::Error("SETTINGS: " + Bracketed(path_) + " not saved (" + *failure +
                    "); the change is kept for this run only");
+        return;
     }
+    unsaved_ = false;
 }
 
 } // namespace sky::platform

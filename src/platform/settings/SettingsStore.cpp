@@ -7,22 +7,24 @@
 
 namespace sky::platform {
 
-namespace {
-
-// The stored value if the key holds a T, else null.
-template <typename T> const T* Find(const SettingValues& values, std::string_view key) {
-    const auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+template <typename T> const T* SettingsStore::Find(std::string_view key, std::string_view wanted) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return nullptr;
+    }
+    const T* value = std::get_if<T>(&it->second);
+    if (value == nullptr) {
+        OnReadAsOtherType(key, wanted);
+    }
+    return value;
 }
-
-} // namespace
 
 bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
-    const int* value = Find<int>(values_, key);
+    const int* value = Find<int>(key, "int");
     return value ? *value : defaultValue;
 }
 
@@ -31,7 +33,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* value = Find<float>(values_, key);
+    const float* value = Find<float>(key, "float");
     return value ? *value : defaultValue;
 }
 
@@ -46,7 +48,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = Find<std::string>(values_, key);
+    const std::string* value = Find<std::string>(key, "text");
     return value ? *value : std::string(defaultValue);
 }
 

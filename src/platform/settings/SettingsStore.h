@@ -36,12 +36,20 @@ protected:
     // Called after every call that changed a value; a Set to the value already stored, or a
     // delete of a missing key, is not a change and does not call it.
     virtual void OnChanged() {}
+    // Called when a Get finds `key` holding another type than `wanted` ("int", "float", "text")
+    // and gives the default instead: a file edited by hand, or a key the game uses two ways.
+    virtual void OnReadAsOtherType(std::string_view key, std::string_view wanted) const {
+        (void)key;
+        (void)wanted;
+    }
 
     [[nodiscard]] const SettingValues& Values() const { return values_; }
     // Replaces everything without calling OnChanged: for a backend loading what it saved.
     void ReplaceValues(SettingValues values) { values_ = std::move(values); }
 
 private:
+    // The stored value if the key holds a T, else null (and the hook hears of another type).
+    template <typename T> const T* Find(std::string_view key, std::string_view wanted) const;
     void Store(std::string_view key, SettingValue value);
 
     SettingValues values_;

@@ -5,7 +5,7 @@ namespace sky::platform {
 void Text::Describe(TypeInfo<Text>& t) {
     t.Field("text", &Text::text);
     t.Field("color", &Text::color);
-    t.Field("fontSize", &Text::fontSize);
+    t.Field("fontSize", &Text::fontSize, {1, 512});
     t.Field("alignment", &Text::alignment);
 }
 

@@ -179,6 +179,38 @@ TEST_F(Lifecycle, DestroyingFromADestroyCallbackIsSafeAndHappensInTheSameFrame) 
     EXPECT_EQ(world.GetRootCount(), 0u);
 }
 
+// Says when it is freed, and in its goodbye may move another tree under a third one.
+class FreedLast : public Component {
+public:
+    ~FreedLast() override { journal.push_back(GetName() + ".freed"); }
+    void OnDestroy() override {
+        if (Entity* moved = moves.Get(); moved && newParent.Get()) {
+            moved->GetTransform().SetParent(&newParent.Get()->GetTransform(), false);
+        }
+    }
+    Ref<Entity> moves;
+    Ref<Entity> newParent;
+};
+
+TEST_F(Lifecycle, ReplacingTheSceneFreesEveryTreeOnceInTheOrderOfTheRoots) {
+    std::vector<Entity*> roots;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        roots.push_back(&world.CreateEntity(name));
+        roots.back()->AddComponent<FreedLast>();
+    }
+    // B's goodbye moves C under E: C is then freed with E's tree, not twice.
+    FreedLast& b = *roots[1]->GetComponent<FreedLast>();
+    b.moves = *roots[2];
+    b.newParent = *roots[4];
+    const Ref<Entity> c = *roots[2];
+    Take();
+
+    world.ReplaceScene({});
+    EXPECT_EQ(world.GetRootCount(), 0u);
+    EXPECT_EQ(c.Get(), nullptr);
+    EXPECT_EQ(Take(), (Lines{"A.freed", "B.freed", "D.freed", "E.freed", "C.freed"}));
+}
+
 TEST_F(Lifecycle, DestroyingOneComponentLeavesItsEntity) {
     Entity& e = world.CreateEntity("A");
     Journaling& component = e.AddComponent<Journaling>();

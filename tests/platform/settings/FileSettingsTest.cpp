@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -44,6 +45,12 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 
 std::string Bracketed(const fs::path& path) {
     return "[" + path.native() + "]";
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+    fs::path suffixed = path;
+    suffixed += suffix;
+    return suffixed;
 }
 
 class FileSettingsTest : public ::testing::Test {
@@ -230,6 +237,214 @@ TEST_F(FileSettingsTest, TextThatIsNotUtf8IsSavedWithReplacementCharactersInstea
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(settings.GetString("CurPlayer"), "Ann\xFF") << "memory keeps what was given";
     EXPECT_EQ(FileSettings(path_).GetString("CurPlayer"), "Ann\xEF\xBF\xBD");
+}
+
+// Runs `body` in a child process and hands back what it wrote to its pipe, or "exit <status>"
+// appended when it did not end with 0. Without root privileges the child is as the test; as
+// root it becomes "nobody" first, so that file permissions hold for it.
+std::string InChildProcess(const std::function<std::string()>& body, bool unprivileged = false) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        const std::string said = body();
+        const bool written =
+            ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(pipeEnds[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        said += "exit " + std::to_string(status);
+    }
+    return said;
+}
+
+std::string LinesOf(const LogCapture& log) {
+    std::string text;
+    for (const LogLine& line : log.Lines()) {
+        text += line.text + "\n";
+    }
+    return text;
+}
+
+TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverWrittenOverAndSaysSoOnce) {
+    const std::string progress = "{\n  \"MaxPassedLevel\": 2\n}\n";
+    WriteBytes(path_, progress);
+    fs::permissions(path_, fs::perms::none);
+    // The unprivileged child must be able to write in the folder, or the test proves nothing.
+    fs::permissions(folder_, fs::perms::all);
+
+    const std::string said = InChildProcess(
+        [this] {
+            LogCapture log;
+            FileSettings settings(path_);
+            const int level = settings.GetInt("MaxPassedLevel", 1);
+            settings.SetInt("MaxPassedLevel", 1);
+            settings.SetInt("MyCoins", 10);
+            return "level " + std::to_string(level) + (settings.HasUnsavedChanges() ? " unsaved" : " saved") +
+                   " why=" + settings.WhySavingFails() + "\n" + LinesOf(log);
+        },
+        true);
+
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path_), progress) << said;
+    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"settings.json"}) << "nothing written beside it";
+    EXPECT_TRUE(said.starts_with("level 1 unsaved why=it could not be read, so it is not written over\n"))
+        << said;
+    const std::string line =
+        "SETTINGS: " + Bracketed(path_) +
+        " could not be read (Permission denied); starting from defaults, and the file is "
+        "left as it is: nothing this run changes is saved\n";
+    EXPECT_EQ(said.substr(said.find('\n') + 1), line) << "one line, at load, and none per save";
+}
+
+TEST_F(FileSettingsTest, AValueOfTheWrongTypeIsReportedOnceAndTheFileIsKeptAsideBeforeItIsReplaced) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* wanted; // as the line says it
+    };
+    const Row rows[] = {
+        {"text", R"({"MaxPassedLevel": "abc", "MyCoins": 40})", "an int"},
+        {"fraction", R"({"MaxPassedLevel": 2.5, "MyCoins": 40})", "an int"},
+        {"huge", R"({"MaxPassedLevel": 1e20, "MyCoins": 40})", "an int"},
+    };
+    const fs::path backup = WithSuffix(path_, ".damaged");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes(path_, row.bytes);
+        fs::remove(backup);
+
+        LogCapture log;
+        FileSettings settings(path_);
+        EXPECT_TRUE(log.Lines().empty()) << "the file itself is well formed";
+        EXPECT_EQ(settings.GetInt("MaxPassedLevel", 1), 1);
+        EXPECT_EQ(settings.GetInt("MaxPassedLevel", 1), 1);
+        EXPECT_EQ(settings.GetInt("MyCoins"), 40);
+        ASSERT_EQ(log.Lines().size(), 1u) << LinesOf(log);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(log.Lines()[0].text, "SETTINGS: " + Bracketed(path_) + " /MaxPassedLevel is not " +
+                                           row.wanted +
+                                           "; using the default, and the file as loaded is kept as " +
+                                           Bracketed(backup) + " before it is next saved");
+        EXPECT_FALSE(fs::exists(backup)) << "reading alone writes nothing";
+
+        settings.SetInt("MaxPassedLevel", 1);
+        EXPECT_EQ(ReadBytes(backup), row.bytes) << "the file as it was, kept before the save replaced it";
+        EXPECT_EQ(FileSettings(path_).GetInt("MaxPassedLevel"), 1);
+        settings.SetInt("MyCoins", 41);
+        EXPECT_EQ(ReadBytes(backup), row.bytes) << "later saves leave the copy alone";
+        EXPECT_EQ(log.Lines().size(), 1u) << LinesOf(log);
+    }
+}
+
+TEST_F(FileSettingsTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+    fs::create_directory(folder_ / "real");
+    struct Row {
+        const char* name;
+        fs::path link;
+        fs::path target; // as the link names it
+        fs::path file;   // where the values must land
+    };
+    const Row rows[] = {
+        {"absolute, to an existing file", folder_ / "a.json", folder_ / "real" / "a.json",
+         folder_ / "real" / "a.json"},
+        {"relative, to an existing file", folder_ / "b.json", "real/b.json", folder_ / "real" / "b.json"},
+        {"dangling", folder_ / "c.json", "real/c.json", folder_ / "real" / "c.json"},
+        {"a link to a link", folder_ / "d.json", "a.json", folder_ / "real" / "a.json"},
+    };
+    WriteBytes(folder_ / "real" / "a.json", R"({"MyCoins": 1})");
+    WriteBytes(folder_ / "real" / "b.json", R"({"MyCoins": 1})");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::create_symlink(row.target, row.link);
+        LogCapture log;
+        FileSettings settings(row.link);
+        settings.SetInt("MaxPassedLevel", 7);
+        EXPECT_TRUE(log.Lines().empty()) << LinesOf(log);
+        EXPECT_TRUE(fs::is_symlink(row.link));
+        EXPECT_EQ(fs::read_symlink(row.link), row.target);
+        EXPECT_EQ(FileSettings(row.file).GetInt("MaxPassedLevel"), 7);
+        EXPECT_EQ(FileSettings(row.link).GetInt("MaxPassedLevel"), 7);
+    }
+    EXPECT_EQ(NamesIn(folder_ / "real"), (std::set<std::string>{"a.json", "b.json", "c.json"}));
+
+    // A damaged file behind a link is kept aside beside itself, and the link still leads there.
+    WriteBytes(folder_ / "real" / "b.json", "garbage!!");
+    {
+        LogCapture log;
+        FileSettings settings(folder_ / "b.json");
+        settings.SetInt("MyCoins", 3);
+        EXPECT_EQ(log.Lines().size(), 1u) << LinesOf(log);
+    }
+    EXPECT_EQ(ReadBytes(folder_ / "real" / "b.json.damaged"), "garbage!!");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "b.json"));
+    EXPECT_EQ(FileSettings(folder_ / "real" / "b.json").GetInt("MyCoins"), 3);
+}
+
+// NOTE: each writer loads the file afresh before every save, as eight game processes started
+// over and over would; an empty or half-written file on any load would be reported as damaged.
+TEST_F(FileSettingsTest, EightProcessesSavingToOneFileAlwaysLeaveACompleteFile) {
+    constexpr int Writers = 8;
+    constexpr int Saves = 20;
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<pid_t> children;
+        std::vector<int> outputs;
+        for (int writer = 0; writer < Writers; ++writer) {
+            int pipeEnds[2];
+            ASSERT_EQ(::pipe(pipeEnds), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipeEnds[0]);
+                LogCapture log;
+                for (int save = 1; save <= Saves; ++save) {
+                    FileSettings settings(path_);
+                    settings.SetInt("Writer" + std::to_string(writer), save);
+                    settings.SetInt("Last", writer * 1000 + save);
+                }
+                const std::string said = LinesOf(log);
+                const bool written =
+                    ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+                ::_exit(written ? 0 : 4);
+            }
+            ::close(pipeEnds[1]);
+            children.push_back(child);
+            outputs.push_back(pipeEnds[0]);
+        }
+        for (int writer = 0; writer < Writers; ++writer) {
+            std::string said;
+            char buffer[4096];
+            for (ssize_t count; (count = ::read(outputs[writer], buffer, sizeof buffer)) > 0;) {
+                said.append(buffer, static_cast<std::size_t>(count));
+            }
+            ::close(outputs[writer]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(children[writer], &status, 0), children[writer]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer " << writer;
+            EXPECT_EQ(said, "") << "writer " << writer << " saw a damaged file or failed a save";
+        }
+        const nlohmann::json file = nlohmann::json::parse(ReadBytes(path_), nullptr, false);
+        ASSERT_TRUE(file.is_object()) << ReadBytes(path_);
+        EXPECT_EQ(file.value("Last", 0) % 1000, Saves) << "the file is some writer's last complete save";
+        EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"settings.json"}) << "no temporary file is left";
+        fs::remove(path_);
+    }
 }
 
 // Sets or clears the variables DefaultPath reads, putting the originals back afterwards.

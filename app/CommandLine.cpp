@@ -1,0 +1,271 @@
+// Every option in one table: its name, its value, the modes it goes with and how it is read.
+// Adding an option is adding its row.
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace sky::app {
+
+namespace {
+
+bool ParseNumber(std::string_view text, long long& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+bool ParsePoint(std::string_view text, glm::vec2& point) {
+    const std::size_t comma = text.find(',');
+    long long x = 0;
+    long long y = 0;
+    if (comma == std::string_view::npos || !ParseNumber(text.substr(0, comma), x) ||
+        !ParseNumber(text.substr(comma + 1), y)) {
+        return false;
+    }
+    point = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+// 'text' with line breaks and other control bytes written as \n or \xNN, so that whatever was
+// typed stays on the one line that turns it down.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            quoted += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+// A whole number of at least 1 (frame counts, sizes, levels), with a ceiling far above any use.
+bool ParseCount(std::string_view text, int& count) {
+    long long number = 0;
+    if (!ParseNumber(text, number) || number < 1 || number > 100'000'000) {
+        return false;
+    }
+    count = static_cast<int>(number);
+    return true;
+}
+
+bool ParseFrame(std::string_view text, std::vector<std::int64_t>& frames) {
+    int frame = 0;
+    if (!ParseCount(text, frame)) {
+        return false;
+    }
+    frames.push_back(frame);
+    return true;
+}
+
+// The modes an option goes with, as bits.
+constexpr unsigned InWindow = 1; // a window, or its screenshot
+constexpr unsigned InHeadless = 2;
+constexpr unsigned InValidate = 4;
+
+unsigned ModeBit(Mode mode) {
+    switch (mode) {
+    case Mode::Headless:
+        return InHeadless;
+    case Mode::Validate:
+        return InValidate;
+    case Mode::Window:
+    case Mode::Help:
+        break;
+    }
+    return InWindow;
+}
+
+std::string ModesText(unsigned modes) {
+    std::string text;
+    for (const auto& [bit, name] :
+         {std::pair{InWindow, "a window or --screenshot"}, std::pair{InHeadless, "--headless"},
+          std::pair{InValidate, "--validate"}}) {
+        if (modes & bit) {
+            text += text.empty() ? "" : " or ";
+            text += name;
+        }
+    }
+    return text;
+}
+
+// One option: its name, the value it takes (empty: none), the modes it goes with, and how its
+// value goes into the command line (false: not a value it takes, said as "<name> wants <wants>").
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;
+    unsigned modes;
+    bool (*read)(CommandLine& line, std::string_view value);
+    std::string_view wants;
+};
+
+constexpr unsigned Anywhere = InWindow | InHeadless | InValidate;
+
+// NOTE: --headless and --validate choose the mode wherever they stand, so whether an option goes
+// with the mode is checked once the whole line is read.
+constexpr OptionSpec OPTIONS[] = {
+    {"--headless", "", Anywhere,
+     [](CommandLine& l, std::string_view) {
+         l.mode = Mode::Headless;
+         return true;
+     },
+     ""},
+    {"--validate", "", Anywhere,
+     [](CommandLine& l, std::string_view) {
+         l.mode = Mode::Validate;
+         return true;
+     },
+     ""},
+    {"--content", "DIR", Anywhere,
+     [](CommandLine& l, std::string_view v) {
+         l.contentRoot = v;
+         return true;
+     },
+     ""},
+    {"--scene", "FILE", InWindow | InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         l.scene = v;
+         return true;
+     },
+     ""},
+    {"--width", "N", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.window.width); },
+     "a whole number of at least 1"},
+    {"--height", "N", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.window.height); },
+     "a whole number of at least 1"},
+    {"--fullscreen", "", InWindow,
+     [](CommandLine& l, std::string_view) {
+         l.run.window.fullscreen = true;
+         return true;
+     },
+     ""},
+    {"--frames", "N", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.frames); },
+     "a whole number of at least 1"},
+    {"--screenshot", "FILE", InWindow,
+     [](CommandLine& l, std::string_view v) {
+         l.run.screenshotPath = v;
+         return true;
+     },
+     ""},
+    {"--press", "FRAME", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseFrame(v, l.run.pressFrames); },
+     "a frame number of at least 1"},
+    {"--release", "FRAME", InWindow,
+     [](CommandLine& l, std::string_view v) { return ParseFrame(v, l.run.releaseFrames); },
+     "a frame number of at least 1"},
+    {"--pointer", "X,Y", InWindow,
+     [](CommandLine& l, std::string_view v) {
+         glm::vec2 point;
+         if (!ParsePoint(v, point)) {
+             return false;
+         }
+         l.run.pointer = point;
+         return true;
+     },
+     "X,Y in whole pixels"},
+    {"--levels", "N", InHeadless,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.headless.levels); },
+     "a whole number of at least 1"},
+    {"--seed", "S", InHeadless,
+     [](CommandLine& l, std::string_view v) { return ParseUnsigned(v, l.headless.seed); },
+     "a whole number from 0 to 18446744073709551615"},
+    {"--settings", "FILE", InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         l.headless.settingsFile = v;
+         return true;
+     },
+     ""},
+    {"--trace", "FILE", InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         l.headless.traceFile = v;
+         return true;
+     },
+     ""},
+    {"--verbose", "", InHeadless,
+     [](CommandLine& l, std::string_view) {
+         l.verbose = true;
+         return true;
+     },
+     ""},
+    {"--profile", "", InHeadless,
+     [](CommandLine& l, std::string_view) {
+         l.headless.profile = true;
+         return true;
+     },
+     ""},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& err) {
+    const auto Fail = [&err](const std::string& message) {
+        err << "skythrow: " << message << " (try --help)\n";
+        return 2;
+    };
+    std::vector<const OptionSpec*> given;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h") {
+            line.mode = Mode::Help;
+            return 0;
+        }
+        const OptionSpec* spec = FindOption(option);
+        if (spec == nullptr) {
+            if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
+                line.files.emplace_back(option);
+                continue;
+            }
+            return Fail("unknown option " + Quoted(option));
+        }
+        std::string_view value;
+        if (!spec->value.empty()) {
+            if (i + 1 >= argc) {
+                return Fail(std::string(option) + " needs a value: " + std::string(spec->value));
+            }
+            value = argv[++i];
+        }
+        if (!spec->read(line, value)) {
+            return Fail(std::string(option) + " wants " + std::string(spec->wants));
+        }
+        given.push_back(spec);
+    }
+    for (const OptionSpec* spec : given) {
+        if ((spec->modes & ModeBit(line.mode)) == 0) {
+            return Fail(std::string(spec->name) + " only goes with " + ModesText(spec->modes));
+        }
+    }
+    if (line.mode == Mode::Validate && line.files.empty()) {
+        return Fail("--validate needs at least one file");
+    }
+    return 0;
+}
+
+} // namespace sky::app

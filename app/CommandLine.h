@@ -1,0 +1,33 @@
+// The game's command line: the modes, the options each takes, and reading them into one
+// description of the run. Depends on the window and headless run options only.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+#include "platform/backend/gl/WindowRun.h"
+#include "runner/HeadlessRun.h"
+
+namespace sky::app {
+
+enum class Mode { Window, Validate, Help, Headless };
+
+struct CommandLine {
+    Mode mode = Mode::Window;
+    std::filesystem::path contentRoot;
+    // Empty: the default scene.
+    std::filesystem::path scene;
+    std::vector<std::filesystem::path> files;
+    platform::WindowRunOptions run;
+    sky::runner::HeadlessRunOptions headless;
+    // With --headless: the game's information lines too, not only its warnings and errors.
+    bool verbose = false;
+};
+
+// Reads the options into `line`: 0 when they make sense, else 2 after one line on `err` saying
+// why (an unknown option, one missing its value, a value it does not take, or one that does not
+// go with the chosen mode). Stops at --help, which needs nothing else.
+[[nodiscard]] int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& err);
+
+} // namespace sky::app
