@@ -54,6 +54,7 @@ void MyGameManager::Awake() {
         Log::Warning(LogTag{"GAME", GetName()}, "stored \"", MaxPassedLevelKey, "\" is ", CurLevelNum,
                      ", below 0: starting from the first level");
         CurLevelNum = 0;
+        settings.KeepLoadedCopy(MaxPassedLevelKey);
         settings.SetInt(MaxPassedLevelKey, 0);
     }
     if (SetCustomResolution) {

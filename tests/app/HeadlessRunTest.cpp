@@ -452,17 +452,17 @@ TEST(GameRun, ALevelThatRunsOutOfTimeTakesItsThrownWeaponsOutOfPlay) {
     auto& player = *run->GetWorld().Find("Player")->GetComponent<throwing::ThrowController>();
     std::size_t thrownBeforeTimeout = 0;
     while (run->Results().empty() && run->Step(out, err)) {
-        thrownBeforeTimeout = player.allWeapons.size();
+        thrownBeforeTimeout = player.WeaponCycle().allWeapons.size();
     }
     ASSERT_EQ(run->Results().size(), 1u) << out.str();
     ASSERT_TRUE(run->Results()[0].timedOut);
     ASSERT_GT(thrownBeforeTimeout, 0u) << "the bot threw in the first level";
     // Out of play at once, and gone at the end of the restarted level's first frame.
-    for (const Ref<Entity>& thrown : player.allWeapons) {
+    for (const Ref<Entity>& thrown : player.WeaponCycle().allWeapons) {
         EXPECT_TRUE(thrown.Get() == nullptr || !thrown.Get()->IsActiveInHierarchy());
     }
     ASSERT_TRUE(run->Step(out, err));
-    for (const Ref<Entity>& thrown : player.allWeapons) {
+    for (const Ref<Entity>& thrown : player.WeaponCycle().allWeapons) {
         EXPECT_EQ(thrown.Get(), nullptr);
     }
 }

@@ -361,6 +361,17 @@ void FileSettings::OnReadAsOtherType(std::string_view key, std::string_view want
     Log::Error(line);
 }
 
+void FileSettings::KeepLoadedCopy(std::string_view key) {
+    // Once is enough: the copy is of the file as loaded, whatever else turns out wrong in it.
+    if (loadedBytes_.empty() || keepLoadedAside_) {
+        return;
+    }
+    keepLoadedAside_ = true;
+    Log::Error("SETTINGS: " + Bracketed(path_) + " " + PointerTo(key) +
+               " is unusable; the file as loaded is kept as " + Bracketed(WithSuffix(path_, ".damaged")) +
+               " before it is next saved");
+}
+
 void FileSettings::OnChanged() {
     if (leaveAlone_) {
         // Said once when it was loaded.

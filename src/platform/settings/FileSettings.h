@@ -43,6 +43,7 @@ public:
     // Whether a change made so far is not in the file: a save failed or the file is left alone,
     // and no later save wrote it.
     [[nodiscard]] bool HasUnsavedChanges() const { return unsaved_; }
+    void KeepLoadedCopy(std::string_view key) override;
 
     // Where the game keeps its settings: settings.json in the data directory (DataDirectory.h:
     // $SKYTHROW_DATA_DIR, else $XDG_DATA_HOME/skythrow, else $HOME/.local/share/skythrow, else
@@ -64,7 +65,7 @@ private:
     std::string loadedBytes_;
     // Keys already reported as read with the wrong type; the report is once per key.
     mutable std::set<std::string, std::less<>> wrongTypeKeys_;
-    // A wrong-typed value was read: the first save keeps `loadedBytes_` aside first.
+    // A wrong-typed or unusable value was read: the first save keeps `loadedBytes_` aside first.
     mutable bool keepLoadedAside_ = false;
 };
 

@@ -29,6 +29,11 @@ public:
     // Removing a key that is not there does nothing.
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    // The game found the stored value of `key` unusable (out of its range) and is about to
+    // replace it: a store backed by a file keeps the file as it was loaded aside before the next
+    // save, as it does for a value of the wrong type. Others have nothing to keep.
+    virtual void KeepLoadedCopy(std::string_view key) { (void)key; }
 };
 
 } // namespace sky::platform

@@ -352,6 +352,33 @@ TEST_F(FileSettingsTest, AValueOfTheWrongTypeIsReportedOnceAndTheFileIsKeptAside
     }
 }
 
+TEST_F(FileSettingsTest, AValueTheGameFindsUnusableIsKeptAsideOnceBeforeItIsReplaced) {
+    const std::string bytes = R"({"MaxPassedLevel": -5, "MyCoins": 40})";
+    WriteBytes(path_, bytes);
+    const fs::path backup = WithSuffix(path_, ".damaged");
+    LogCapture log;
+    FileSettings settings(path_);
+    EXPECT_EQ(settings.GetInt("MaxPassedLevel"), -5) << "well typed: the store itself sees nothing wrong";
+    settings.KeepLoadedCopy("MaxPassedLevel");
+    settings.KeepLoadedCopy("MaxPassedLevel");
+    ASSERT_EQ(log.Lines().size(), 1u) << LinesOf(log);
+    EXPECT_EQ(log.Lines()[0].text, "SETTINGS: " + Bracketed(path_) +
+                                       " /MaxPassedLevel is unusable; the file as loaded is kept as " +
+                                       Bracketed(backup) + " before it is next saved");
+    EXPECT_FALSE(fs::exists(backup));
+    settings.SetInt("MaxPassedLevel", 0);
+    EXPECT_EQ(ReadBytes(backup), bytes);
+    EXPECT_EQ(FileSettings(path_).GetInt("MaxPassedLevel", -1), 0);
+
+    // A store that loaded nothing has nothing to keep.
+    fs::remove(path_);
+    fs::remove(backup);
+    FileSettings fresh(path_);
+    fresh.KeepLoadedCopy("MaxPassedLevel");
+    fresh.SetInt("MaxPassedLevel", 0);
+    EXPECT_FALSE(fs::exists(backup));
+}
+
 TEST_F(FileSettingsTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     fs::create_directory(folder_ / "real");
     struct Row {
