@@ -81,9 +81,10 @@ TEST_F(ExplosiveScene, AThrowIntoTheStackOfBarrelsSetsOffTheChainWhichScoresAndT
     for (const ExlpodeMe* barrel : barrels) {
         EXPECT_TRUE(barrel->bombHasExploded) << "the chain takes every barrel of the stack along";
     }
-    // A point for each barrel another set off, all in the frame of the hit.
+    // A point for the barrel struck and one for each barrel another set off, all in the frame of
+    // the hit.
     const int points = events.Count(flow::GameEvents::PointUser);
-    EXPECT_GE(points, 2);
+    EXPECT_EQ(points, 3);
     EXPECT_EQ(flow::MyGameManager::Instance()->ScorePlayer, points);
 
     StepFrames(10);

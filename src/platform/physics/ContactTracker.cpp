@@ -54,11 +54,13 @@ template <class Call> void ToEntity(Entity& entity, HookMask hook, Call&& call) 
 }
 
 // One side hears it on its collider's entity and, when different, on its body's entity; it stops
-// as soon as either collider has left physics.
-template <class Call> void ToSide(Collider& side, const Collider& other, HookMask hook, Call&& call) {
+// as soon as its own collider has left physics. The other side leaving meanwhile (an explosive
+// that switches its collider off as it goes off) does not undo a contact that happened in the
+// step: the weapon that struck it still hears of it.
+template <class Call> void ToSide(Collider& side, HookMask hook, Call&& call) {
     Entity& own = side.GetEntity();
     ToEntity(own, hook, call);
-    if (!side.IsInPhysics() || !other.IsInPhysics()) {
+    if (!side.IsInPhysics()) {
         return;
     }
     RigidBody* body = side.GetAttachedRigidBody();
@@ -192,8 +194,8 @@ void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider&
     const HookMask heard = enter ? HookCollisionEnter : HookCollisionExit;
 
     const Collision forA(a, b, pointsOnA, velocity);
-    ToSide(a, b, heard, [&](Component& c) { (c.*hook)(forA); });
-    if (!a.IsInPhysics() || !b.IsInPhysics()) {
+    ToSide(a, heard, [&](Component& c) { (c.*hook)(forA); });
+    if (!b.IsInPhysics()) {
         return;
     }
 
@@ -202,7 +204,7 @@ void ContactTracker::DeliverCollision(const Event& event, Collider& a, Collider&
         point.normal = -point.normal;
     }
     const Collision forB(b, a, flipped_, -velocity);
-    ToSide(b, a, heard, [&](Component& c) { (c.*hook)(forB); });
+    ToSide(b, heard, [&](Component& c) { (c.*hook)(forB); });
 }
 
 void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b) {
@@ -212,11 +214,11 @@ void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b
     const HookMask heard = event.kind == EventKind::TriggerEnter  ? HookTriggerEnter
                            : event.kind == EventKind::TriggerStay ? HookTriggerStay
                                                                   : HookTriggerExit;
-    ToSide(a, b, heard, [&](Component& c) { (c.*hook)(b); });
-    if (!a.IsInPhysics() || !b.IsInPhysics()) {
+    ToSide(a, heard, [&](Component& c) { (c.*hook)(b); });
+    if (!b.IsInPhysics()) {
         return;
     }
-    ToSide(b, a, heard, [&](Component& c) { (c.*hook)(a); });
+    ToSide(b, heard, [&](Component& c) { (c.*hook)(a); });
 }
 
 void ContactTracker::Forget(const Collider& collider) {

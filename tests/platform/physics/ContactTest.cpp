@@ -283,6 +283,32 @@ TEST_F(Contacts, DeactivatingOthersInsideACallbackSilencesThemAtOnce) {
     EXPECT_EQ(heard, 1) << "the zone is gone";
 }
 
+// An explosive switches its own collider off as it goes off; the weapon that struck it must still
+// hear of the hit, whichever side hears first.
+TEST_F(Contacts, ASideThatSwitchesItsColliderOffInItsCallbackStillLetsTheOtherHearTheContact) {
+    for (const bool triggerFirst : {true, false}) {
+        SCOPED_TRACE(triggerFirst ? "the switching side made first" : "the switching side made last");
+        Entity* made[2];
+        made[triggerFirst ? 0 : 1] = &Thing("Barrel", Kind::Kinematic, true, {5.0f, 0.0f, 0.0f});
+        made[triggerFirst ? 1 : 0] = &Thing("Knife", Kind::Kinematic, false, {5.25f, 0.0f, 0.0f});
+        Entity& barrel = *made[triggerFirst ? 0 : 1];
+        Entity& knife = *made[triggerFirst ? 1 : 0];
+        LogOf(barrel).react = [&](std::string_view kind, Collider&) {
+            if (kind == "TriggerEnter") {
+                barrel.GetComponent<BoxCollider>()->SetEnabled(false);
+            }
+        };
+        StepPhysics(2);
+        EXPECT_EQ(LogOf(barrel).Changes(), (Lines{"TriggerEnter:Knife"}));
+        EXPECT_EQ(LogOf(knife).Changes(), (Lines{"TriggerEnter:Barrel"}));
+        StepPhysics(2);
+        EXPECT_EQ(LogOf(knife).Changes(), (Lines{"TriggerEnter:Barrel"})) << "and no exit after it";
+        world.Destroy(barrel);
+        world.Destroy(knife);
+        StepFrames(1);
+    }
+}
+
 TEST_F(Contacts, BodyThatDetectsNoCollisionsPassesThroughEverythingUntilSwitchedBack) {
     Entity& ground = Ground();
     auto& groundLog = ground.AddComponent<ContactLog>();
