@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "QuietLog.h"
 #include "SetUpFailure.h"
 #include "platform/core/Log.h"
 #include "platform/core/StepProfile.h"
@@ -25,17 +26,7 @@ using platform::StepProfile;
 // Into the first level, past its start: weapons have been thrown and have stuck.
 constexpr int WarmUpFrames = 900;
 
-class QuietLog final : public platform::LogSink {
-public:
-    QuietLog() : previous_(platform::Log::SetSink(this)) {}
-    ~QuietLog() override { platform::Log::SetSink(previous_); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-    void Write(platform::LogLevel, std::string_view) override {}
-
-private:
-    platform::LogSink* previous_;
-};
+using bench::QuietLog;
 
 double Seconds(StepProfile::Clock::duration spent) {
     return std::chrono::duration<double>(spent).count();

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BulletAllocationCounter.h"
+#include "QuietLog.h"
 #include "SetUpFailure.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -29,18 +30,7 @@ std::string DefaultScene() {
     return std::filesystem::exists(game) ? "scenes/game.json" : "scenes/Range.json";
 }
 
-// The game's diagnostics, dropped, so that the report stays readable.
-class QuietLog final : public platform::LogSink {
-public:
-    QuietLog() : previous_(platform::Log::SetSink(this)) {}
-    ~QuietLog() override { platform::Log::SetSink(previous_); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-    void Write(platform::LogLevel, std::string_view) override {}
-
-private:
-    platform::LogSink* previous_;
-};
+using bench::QuietLog;
 
 void BM_HeadlessLevel(benchmark::State& state) {
     const QuietLog quiet;
