@@ -32,7 +32,7 @@ constexpr int DetectCollisions = 1 << 6;
 constexpr int Placeholder = 1 << 7;
 constexpr int BodyShift = 8;
 // Room for this many bodies in one world at once.
-constexpr int MaxBodies = (1 << (31 - BodyShift)) - 1;
+[[maybe_unused]] constexpr int MaxBodies = (1 << (31 - BodyShift)) - 1;
 } // namespace rule
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape) {
