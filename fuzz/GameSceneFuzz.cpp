@@ -3,6 +3,7 @@
 // the game's scene. A load must be refused with its problems or succeed, and a scene that loads
 // must play a few frames; nothing may crash, hang or leak. Depends on the game's types and the
 // headless backend; the content is this source tree's.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/core/ProgramStatics.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -32,6 +34,8 @@ constexpr const char* GameScene = "scenes/game.json";
 // Frames played after a load that succeeded: enough for every Awake, Start and first Update,
 // the first physics steps and the first routines to resume.
 constexpr int FramesAfterLoad = 4;
+// How many times its loaded size a world may grow to before the frames stop.
+constexpr std::size_t GrowthLimit = 4;
 
 class Silence final : public LogSink {
 public:
@@ -59,6 +63,9 @@ const GameContent& Content() {
                 }
             }
         }
+        // Directory order differs between machines: sorted, the same input replaces the same
+        // template everywhere.
+        std::sort(loaded.templates.begin(), loaded.templates.end());
         return loaded;
     }();
     return content;
@@ -86,7 +93,11 @@ void LoadAndPlay(const std::string& path, const std::string& text, const std::st
         }
         return;
     }
-    for (int frame = 0; frame < FramesAfterLoad; ++frame) {
+    // A template that makes copies of itself as it starts (a thrower given as its own aim dot)
+    // multiplies the world every frame. No load can see that coming; past a few times the loaded
+    // size the frames would only measure the growth.
+    const std::size_t loaded = Object::LiveCount();
+    for (int frame = 0; frame < FramesAfterLoad && Object::LiveCount() <= GrowthLimit * loaded; ++frame) {
         world.Step();
     }
 }
