@@ -108,7 +108,7 @@ std::string ModesText(unsigned modes) {
 
 // One option: its name, the value it takes (empty: none), the modes it goes with, and how its
 // value goes into the command line (false: not a value it takes, said as "<name> wants <wants>").
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     std::string_view value;
     unsigned modes;
@@ -120,7 +120,7 @@ constexpr unsigned Anywhere = InWindow | InHeadless | InValidate;
 
 // NOTE: --headless and --validate choose the mode wherever they stand, so whether an option goes
 // with the mode is checked once the whole line is read.
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionRow OPTIONS[] = {
     {"--headless", "", Anywhere,
      [](CommandLine& l, std::string_view) {
          l.mode = Mode::Headless;
@@ -214,10 +214,10 @@ constexpr OptionSpec OPTIONS[] = {
      ""},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : OPTIONS) {
-        if (spec.name == name) {
-            return &spec;
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : OPTIONS) {
+        if (row.name == name) {
+            return &row;
         }
     }
     return nullptr;
@@ -230,15 +230,15 @@ int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::
         err << "skythrow: " << message << " (try --help)\n";
         return 2;
     };
-    std::vector<const OptionSpec*> given;
+    std::vector<const OptionRow*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help" || option == "-h") {
             line.mode = Mode::Help;
             return 0;
         }
-        const OptionSpec* spec = FindOption(option);
-        if (spec == nullptr) {
+        const OptionRow* row = FindOption(option);
+        if (row == nullptr) {
             if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
                 line.files.emplace_back(option);
                 continue;
@@ -246,20 +246,20 @@ int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::
             return Fail("unknown option " + Quoted(option));
         }
         std::string_view value;
-        if (!spec->value.empty()) {
+        if (!row->value.empty()) {
             if (i + 1 >= argc) {
-                return Fail(std::string(option) + " needs a value: " + std::string(spec->value));
+                return Fail(std::string(option) + " needs a value: " + std::string(row->value));
             }
             value = argv[++i];
         }
-        if (!spec->read(line, value)) {
-            return Fail(std::string(option) + " wants " + std::string(spec->wants));
+        if (!row->read(line, value)) {
+            return Fail(std::string(option) + " wants " + std::string(row->wants));
         }
-        given.push_back(spec);
+        given.push_back(row);
     }
-    for (const OptionSpec* spec : given) {
-        if ((spec->modes & ModeBit(line.mode)) == 0) {
-            return Fail(std::string(spec->name) + " only goes with " + ModesText(spec->modes));
+    for (const OptionRow* row : given) {
+        if ((row->modes & ModeBit(line.mode)) == 0) {
+            return Fail(std::string(row->name) + " only goes with " + ModesText(row->modes));
         }
     }
     if (line.mode == Mode::Validate && line.files.empty()) {
