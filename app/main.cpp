@@ -41,7 +41,7 @@ void PrintHelp() {
         "                          [--verbose] [--profile]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
-        "content/scenes/game.json, or the throwing range (content/scenes/Range.json) while the\n"
+        "content/scenes/SampleScene.json, or the throwing range (content/scenes/Range.json) while the\n"
         "game's own scene does not exist yet.\n"
         "\n"
         "  --help              show this text\n"
@@ -147,7 +147,7 @@ bool Validate(const std::vector<fs::path>& files, const fs::path& contentRoot) {
 // The game's own scene once it exists, else the throwing range, in this source tree's content.
 fs::path DefaultScene(const fs::path& contentRoot) {
     const fs::path content = contentRoot.empty() ? fs::path(SKY_DEFAULT_CONTENT_DIR) : contentRoot;
-    const fs::path game = content / "scenes" / "game.json";
+    const fs::path game = content / "scenes" / "SampleScene.json";
     return fs::exists(game) ? game : content / "scenes" / "Range.json";
 }
 

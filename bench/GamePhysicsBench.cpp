@@ -1,4 +1,4 @@
-// The physics of a frame of the game's own scene in play (content/scenes/game.json, run by the
+// The physics of a frame of the game's own scene in play (content/scenes/SampleScene.json, run by the
 // headless bot): throwers, weapons in flight and stuck, the level's static hierarchy and its
 // trigger pairs, which the box piles of PhysicsBench do not have. Every iteration steps a whole
 // frame, but the time reported is the physics system's alone, split into Bullet's own step
@@ -36,7 +36,7 @@ void BM_GamePhysicsStep(benchmark::State& state) {
     const QuietLog quiet;
     HeadlessRunOptions options;
     options.contentRoot = SKY_CONTENT_DIR;
-    options.scene = "scenes/game.json";
+    options.scene = "scenes/SampleScene.json";
     options.levels = 1000;
     options.profile = true;
     std::ostringstream lines;

@@ -1,4 +1,4 @@
-// The headless runner on the default scene's first level (content/scenes/game.json, or the
+// The headless runner on the default scene's first level (content/scenes/SampleScene.json, or the
 // throwing range while the game's scene does not exist): frames per second of the whole run —
 // the world, the bot and the referee — and allocations per frame during play, through operator
 // new and through Bullet's allocator. Steady frames (the scene made and destroyed no object) are
@@ -26,8 +26,8 @@ namespace sky::runner {
 namespace {
 
 std::string DefaultScene() {
-    const std::filesystem::path game = std::filesystem::path(SKY_CONTENT_DIR) / "scenes" / "game.json";
-    return std::filesystem::exists(game) ? "scenes/game.json" : "scenes/Range.json";
+    const std::filesystem::path game = std::filesystem::path(SKY_CONTENT_DIR) / "scenes" / "SampleScene.json";
+    return std::filesystem::exists(game) ? "scenes/SampleScene.json" : "scenes/Range.json";
 }
 
 using bench::QuietLog;

@@ -1,5 +1,5 @@
 // Frames per second of the window backend drawing the game's default scene (the showcase until
-// content/scenes/game.json exists) at 1280 x 720 on SDL's offscreen driver, with the heap
+// content/scenes/SampleScene.json exists) at 1280 x 720 on SDL's offscreen driver, with the heap
 // allocations per frame; and the same with the scene's fog turned on, which shades every pixel
 // with the fogged programs. On Mesa llvmpipe the speed depends on its threads; compare runs with
 //     LP_NUM_THREADS=2 build/release/skythrow_bench --benchmark_filter=BM_RenderDefaultScene
@@ -28,8 +28,8 @@ namespace {
 constexpr int WarmUpFrames = 30;
 
 std::string DefaultScene() {
-    const std::filesystem::path game = std::filesystem::path(SKY_CONTENT_DIR) / "scenes" / "game.json";
-    return std::filesystem::exists(game) ? "scenes/game.json" : "scenes/Showcase.json";
+    const std::filesystem::path game = std::filesystem::path(SKY_CONTENT_DIR) / "scenes" / "SampleScene.json";
+    return std::filesystem::exists(game) ? "scenes/SampleScene.json" : "scenes/Showcase.json";
 }
 
 void RenderDefaultScene(benchmark::State& state, bool fogged) {

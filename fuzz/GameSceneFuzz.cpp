@@ -30,7 +30,7 @@ using namespace sky::platform;
 namespace fs = std::filesystem;
 
 constexpr const char* InputPath = "scenes/FuzzInput.json";
-constexpr const char* GameScene = "scenes/game.json";
+constexpr const char* GameScene = "scenes/SampleScene.json";
 // Frames played after a load that succeeded: enough for every Awake, Start and first Update,
 // the first physics steps and the first routines to resume.
 constexpr int FramesAfterLoad = 4;

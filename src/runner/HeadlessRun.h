@@ -35,7 +35,7 @@ class FrameAlarm;
 struct HeadlessRunOptions {
     // The content folder the scene's templates and assets are found in.
     std::filesystem::path contentRoot;
-    // The scene as a content path: "scenes/game.json".
+    // The scene as a content path: "scenes/SampleScene.json".
     std::string scene;
     // Levels to play, at least 1. Usually 3.
     int levels = 3;

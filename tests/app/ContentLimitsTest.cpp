@@ -76,19 +76,19 @@ TEST_F(ContentLimits, ANumberOutsideItsFieldsRangeIsRefusedWithItsPointerAndTheE
         nlohmann::json value;
         const char* problem; // empty: valid
     } rows[] = {
-        {"scenes/game.json", "ObjectPooler", "/itemsToPool/0/amountToPool", 20000,
+        {"scenes/SampleScene.json", "ObjectPooler", "/itemsToPool/0/amountToPool", 20000,
          "20000 is outside the range of amountToPool: 0 to 500"},
-        {"scenes/game.json", "ObjectPooler", "/itemsToPool/0/amountToPool", -1,
+        {"scenes/SampleScene.json", "ObjectPooler", "/itemsToPool/0/amountToPool", -1,
          "-1 is outside the range of amountToPool: 0 to 500"},
-        {"scenes/game.json", "ObjectPooler", "/itemsToPool/0/amountToPool", 500, ""},
+        {"scenes/SampleScene.json", "ObjectPooler", "/itemsToPool/0/amountToPool", 500, ""},
         {"templates/Thrower.json", "ThrowController", "/NUM_DOTS_TO_SHOW", 1000000,
          "1000000 is outside the range of NUM_DOTS_TO_SHOW: 0 to 300"},
         {"templates/Thrower.json", "ThrowController", "/NUM_DOTS_TO_SHOW", 0, ""},
-        {"scenes/game.json", "LevelSectionSpawner", "/levelsData/0/numOfSections", 100000,
+        {"scenes/SampleScene.json", "LevelSectionSpawner", "/levelsData/0/numOfSections", 100000,
          "100000 is outside the range of numOfSections: 0 to 100"},
-        {"scenes/game.json", "LevelSectionSpawner", "/minSpaceIsland", 1e30,
+        {"scenes/SampleScene.json", "LevelSectionSpawner", "/minSpaceIsland", 1e30,
          "1e+30 is outside the range of minSpaceIsland: 0 to 1000"},
-        {"scenes/game.json", "LevelSectionSpawner", "/minSpaceIsland", 1000.0, ""},
+        {"scenes/SampleScene.json", "LevelSectionSpawner", "/minSpaceIsland", 1000.0, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " " + row.field + " = " + row.value.dump());

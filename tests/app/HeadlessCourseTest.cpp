@@ -76,7 +76,7 @@ class HeadlessCourse : public ::testing::TestWithParam<int> {};
 TEST_P(HeadlessCourse, EveryLevelIsDecidedByItsOwnThrowsAndNoThrowerIsSentBack) {
     HeadlessRunOptions options;
     options.contentRoot = SKY_CONTENT_DIR;
-    options.scene = "scenes/game.json";
+    options.scene = "scenes/SampleScene.json";
     options.seed = static_cast<std::uint64_t>(GetParam());
     options.levels = 6;
     std::ostringstream out;

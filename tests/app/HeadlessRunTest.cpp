@@ -442,7 +442,7 @@ TEST_F(RangeRun, AFrameThatRunsForSecondsOfRealTimeIsCutOffAndReported) {
 TEST(GameRun, ALevelThatRunsOutOfTimeTakesItsThrownWeaponsOutOfPlay) {
     HeadlessRunOptions options;
     options.contentRoot = SKY_CONTENT_DIR;
-    options.scene = "scenes/game.json";
+    options.scene = "scenes/SampleScene.json";
     options.levels = 2;
     options.timing.levelTimeoutSeconds = 3.0;
     std::ostringstream out;
@@ -471,7 +471,7 @@ TEST(GameRun, SettingsThatCanNoLongerBeSavedStopTheRunWithStatusOne) {
     const fs::path folder = TestFolder();
     HeadlessRunOptions options;
     options.contentRoot = SKY_CONTENT_DIR;
-    options.scene = "scenes/game.json";
+    options.scene = "scenes/SampleScene.json";
     options.levels = 3;
     options.settingsFile = folder / "kept" / "settings.json";
     std::ostringstream out;
@@ -503,7 +503,7 @@ protected:
     explicit BotInGameScene(PlayerBotSettings settings = {}) : bot(world, Seed, settings) {
         RegisterGameTypes();
         world.GetInput().SetBackend(&bot);
-        const ProblemList problems = library.LoadScene("scenes/game.json", world);
+        const ProblemList problems = library.LoadScene("scenes/SampleScene.json", world);
         EXPECT_TRUE(problems.Empty()) << problems.Text();
     }
 
@@ -568,7 +568,7 @@ TEST(GameRun, WinsAreStoredInTheSettingsFileAndTheNextRunGoesOnFromThem) {
     const fs::path folder = TestFolder();
     HeadlessRunOptions options;
     options.contentRoot = SKY_CONTENT_DIR;
-    options.scene = "scenes/game.json";
+    options.scene = "scenes/SampleScene.json";
     options.levels = 2;
     options.settingsFile = folder / "settings.json";
     std::ostringstream out;

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ExplosiveScene, AThrowIntoTheStackOfBarrelsSetsOffTheChainWhichScoresAndThrowsThePiecesAbout) {
     world.GetSettings().SetInt("MaxPassedLevel", 4);
-    const platform::ProblemList problems = library.LoadScene("scenes/game.json", world);
+    const platform::ProblemList problems = library.LoadScene("scenes/SampleScene.json", world);
     ASSERT_TRUE(problems.Empty()) << problems.Text();
     StepFrames(2);
     // The last level, made to start with the barrels' section (a random draw may not).

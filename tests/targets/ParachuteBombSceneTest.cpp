@@ -60,7 +60,7 @@ protected:
 
     void PlayTheBarrelsSection() {
         world.GetSettings().SetInt("MaxPassedLevel", 4);
-        const platform::ProblemList problems = library.LoadScene("scenes/game.json", world);
+        const platform::ProblemList problems = library.LoadScene("scenes/SampleScene.json", world);
         ASSERT_TRUE(problems.Empty()) << problems.Text();
         StepFrames(2);
         flow::LevelSectionSpawner& spawner = *flow::LevelSectionSpawner::Instance();

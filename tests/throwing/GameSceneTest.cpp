@@ -46,7 +46,7 @@ protected:
     // Loads the scene with `level` as the levels already passed, then presses PLAY.
     void Play(int level) {
         world.GetSettings().SetInt("MaxPassedLevel", level);
-        const platform::ProblemList problems = library.LoadScene("scenes/game.json", world);
+        const platform::ProblemList problems = library.LoadScene("scenes/SampleScene.json", world);
         ASSERT_TRUE(problems.Empty()) << problems.Text();
         StepFrames(2);
         Click("Start/Play");
