@@ -16,6 +16,10 @@
 #include "flow/DoActionOnEnter.h"
 #include "flow/DoActionOnEnterMM.h"
 
+// Scene loading screens.
+#include "flow/ChangeSceneAsync.h"
+#include "flow/ChangeSceneAsyncImg.h"
+
 namespace sky::flow {
 
 void RegisterFlowTypes() {
@@ -34,6 +38,10 @@ void RegisterFlowTypes() {
     registry.Register<SetColor>();
     registry.Register<ChangeColor>();
     registry.Register<LevelSectionSpawner>();
+
+    // Scene loading screens.
+    registry.Register<ChangeSceneAsyncImg>();
+    registry.Register<ChangeSceneAsync>();
 }
 
 } // namespace sky::flow
