@@ -40,12 +40,14 @@ void PrintHelp() {
         "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
         "                          [--verbose] [--profile]\n"
         "\n"
-        "A single-player 3D throwing game. With no options it opens a 720 x 1280 window and plays\n"
-        "content/scenes/SampleScene.json, or the throwing range (content/scenes/Range.json) while the\n"
-        "game's own scene does not exist yet.\n"
+        "A single-player 3D throwing game. With no options it opens a 720 x 1280 window on the\n"
+        "loading screen (content/scenes/Loading.json), which loads the game's scene\n"
+        "(content/scenes/SampleScene.json) and goes on to it once it is ready; --screenshot starts\n"
+        "there too. --headless plays the game's scene directly, with no loading screen.\n"
         "\n"
         "  --help              show this text\n"
-        "  --scene FILE        the scene file to play\n"
+        "  --scene FILE        the scene file to play instead of the default one; the window\n"
+        "                      then starts with it, not with the loading screen\n"
         "  --content DIR       the content root the files' template and asset paths are relative\n"
         "                      to; by default the nearest folder above the file holding\n"
         "                      layers.json, else the file's own folder\n"
@@ -144,11 +146,24 @@ bool Validate(const std::vector<fs::path>& files, const fs::path& contentRoot) {
     return allValid;
 }
 
-// The game's own scene once it exists, else the throwing range, in this source tree's content.
+// The content folder files are found in when no --scene names one: --content, else this source
+// tree's.
+fs::path DefaultContent(const fs::path& contentRoot) {
+    return contentRoot.empty() ? fs::path(SKY_DEFAULT_CONTENT_DIR) : contentRoot;
+}
+
+// The game's own scene once it exists, else the throwing range: what --headless plays.
 fs::path DefaultScene(const fs::path& contentRoot) {
-    const fs::path content = contentRoot.empty() ? fs::path(SKY_DEFAULT_CONTENT_DIR) : contentRoot;
+    const fs::path content = DefaultContent(contentRoot);
     const fs::path game = content / "scenes" / "SampleScene.json";
     return fs::exists(game) ? game : content / "scenes" / "Range.json";
+}
+
+// The window opens on the loading screen, which loads the game's scene by name; a content folder
+// without one opens on the game's scene directly.
+fs::path DefaultWindowScene(const fs::path& contentRoot) {
+    const fs::path loading = DefaultContent(contentRoot) / "scenes" / "Loading.json";
+    return fs::exists(loading) ? loading : DefaultScene(contentRoot);
 }
 
 // Whether a file can be created (or replaced) at `path`, tried out before any frame runs so a
@@ -169,7 +184,7 @@ std::string WhyUnwritable(const fs::path& path) {
 
 // Plays the scene in a window (or writes its screenshot).
 int PlayWindow(CommandLine& line) {
-    const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
+    const fs::path scene = line.scene.empty() ? DefaultWindowScene(line.contentRoot) : line.scene;
     WindowRunOptions& run = line.run;
     if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
         std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),

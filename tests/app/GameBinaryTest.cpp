@@ -1,7 +1,8 @@
 // The skythrow executable as a player or a CI script meets it: a screenshot of the default
-// scene written with no display, the one-line answer when no display can be opened, the
-// options --help lists and the values it turns down, the headless runner's course of the default
-// scene, and every scene and template the game ships loading cleanly.
+// scene written with no display, the loading screen the window starts on, the one-line answer
+// when no display can be opened, the options --help lists and the values it turns down, the
+// headless runner's course of the default scene, and every scene and template the game ships
+// loading cleanly.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -73,6 +74,47 @@ TEST(GameBinary, AScreenshotOfTheDefaultSceneIsAPortraitPngWithSomethingOnIt) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(differing, width * height / 10) << "more than a tenth of the frame differs from its corner";
+}
+
+// The pixels of a PNG the game wrote; empty if it is not a readable PNG.
+std::vector<stbi_uc> ReadPng(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        return {};
+    }
+    std::vector<stbi_uc> copy(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return copy;
+}
+
+// Mid-load (the loading screen asks for the game's scene a second in, and it takes a few frames
+// to build), the window with no --scene draws exactly what it draws with the loading scene, and
+// --scene starts with the scene it names instead.
+TEST(GameBinary, TheWindowStartsOnTheLoadingScreenUnlessASceneIsGiven) {
+    const std::string content = SKY_CONTENT_DIR;
+    const struct {
+        const char* name;
+        std::string scene;
+    } rows[] = {
+        {"default", ""},
+        {"loading", " --scene " + content + "/scenes/Loading.json"},
+        {"game", " --scene " + content + "/scenes/SampleScene.json"},
+    };
+    std::vector<std::vector<stbi_uc>> frames;
+    for (const auto& row : rows) {
+        const std::string png =
+            (fs::path(::testing::TempDir()) / ("skythrow_start_" + std::string(row.name) + ".png")).string();
+        const Outcome run =
+            RunGame("SDL_VIDEODRIVER=offscreen", "--screenshot " + png + " --frames 64" + row.scene);
+        ASSERT_EQ(run.status, 0) << row.name << ": " << run.err;
+        frames.push_back(ReadPng(png));
+        ASSERT_FALSE(frames.back().empty()) << row.name << ": not a readable PNG";
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "with no --scene the window starts on the loading screen";
+    EXPECT_FALSE(frames[0] == frames[2]) << "--scene starts with the scene it names";
 }
 
 TEST(GameBinary, WithoutADisplayItSaysSoInOneLineAndSuggestsWhatWorks) {
