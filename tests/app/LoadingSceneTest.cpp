@@ -137,15 +137,26 @@ TEST_F(LoadingSceneTest, ItsScreenFitsUprightPhonesAndAWideWindowWithNothingOver
     }
 }
 
+// The loading scene drawn for real in a hidden window. The window outlives every test's world,
+// whose renderer frees its GL objects in the window's context.
+class LoadingWindowTest : public LoadingSceneTest {
+protected:
+    static constexpr int Width = 360;
+    static constexpr int Height = 640;
+
+    static void SetUpTestSuite() { window_ = testing::OpenOffscreenWindow(Width, Height, windowError_); }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    static inline std::unique_ptr<GameWindow> window_;
+    static inline std::string windowError_;
+};
+
 // The window as a player starts it, on SDL's offscreen driver: the loading screen's bar drawn
 // part filled mid-load, then the game's scene.
-TEST_F(LoadingSceneTest, TheWindowStartsOnTheLoadingScreenAndEndsInTheGameScene) {
-    constexpr int Width = 360;
-    constexpr int Height = 640;
+TEST_F(LoadingWindowTest, TheWindowStartsOnTheLoadingScreenAndEndsInTheGameScene) {
+    ASSERT_NE(window_, nullptr) << "no GL context on SDL's offscreen driver (" << windowError_ << ")";
     std::string error;
-    const std::unique_ptr<GameWindow> window = testing::OpenOffscreenWindow(Width, Height, error);
-    ASSERT_NE(window, nullptr) << "no GL context on SDL's offscreen driver (" << error << ")";
-    ASSERT_NE(GlRenderer::Install(world, *window, error), nullptr) << error;
+    ASSERT_NE(GlRenderer::Install(world, *window_, error), nullptr) << error;
     LoadTheLoadingScene();
     const Ref<Image> fill(*screen->loadingProgbar.Get());
     const glm::vec2 size(Width, Height);
@@ -173,7 +184,7 @@ TEST_F(LoadingSceneTest, TheWindowStartsOnTheLoadingScreenAndEndsInTheGameScene)
                 << "the rest of the bar is not";
             ++partFilledFrames;
         }
-        window->Swap();
+        window_->Swap();
     });
     ASSERT_TRUE(inTheGame) << "still loading after five seconds";
     EXPECT_GE(partFilledFrames, 1) << "a frame was drawn with the bar part way";
