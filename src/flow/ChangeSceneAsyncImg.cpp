@@ -1,7 +1,10 @@
 #include "flow/ChangeSceneAsyncImg.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -19,12 +22,13 @@ namespace {
 
 constexpr const char* PressSpacePrompt = "PRESS SPACE TO CONTINUE";
 
-// "37%" for a progress of 0.361: the share done, taken up to the next whole percent. Writes into
-// `text`'s own buffer, so a text that has held "100%" once never allocates again.
+// "37%" for a progress of 0.361: the share done, taken up to the next whole percent. Assigned
+// into the text's own buffer, so showing it every frame allocates nothing.
 void WritePercent(std::string& text, float progress) {
     char digits[16];
     const int percent = static_cast<int>(std::ceil(progress * 100.0f));
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits - 1, percent);
+    assert(error == std::errc());
     *end = '%';
     text.assign(digits, end + 1);
 }
