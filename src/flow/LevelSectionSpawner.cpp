@@ -161,6 +161,10 @@ void LevelSectionSpawner::BuildReplay(const Build& build) {
     DisableAll();
     DrawEnvironment(build);
     SetEntityActive(CurrentLevelData.Castle, true);
+    // A lost boss level is a boss level again.
+    if (bossLevel_) {
+        UseBossPiece(build);
+    }
 
     const std::size_t wanted = static_cast<std::size_t>(std::max(CurrentLevelData.numOfSections, 0));
     if (allSec.size() < wanted) {
