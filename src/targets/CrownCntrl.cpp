@@ -6,7 +6,7 @@ namespace sky::targets {
 
 using namespace platform;
 
-void CrownCntrl::Awake() {
+void CrownCntrl::Start() {
     ShowCrown(false);
 }
 

@@ -16,7 +16,7 @@ public:
 
     /* LIFECYCLE */
     // Hides the crown: nobody leads before the board has ranked.
-    void Awake() override;
+    void Start() override;
     // Hears "SectionStart" and "CROWN" while active.
     void OnEnable() override;
 
