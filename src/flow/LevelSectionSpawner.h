@@ -138,6 +138,8 @@ private:
     [[nodiscard]] std::size_t Draw(std::size_t count);
 
     bool bossLevel_ = false;
+    // The record's castle while a boss piece stands in for it in the current build.
+    platform::Ref<platform::Transform> replacedCastle_;
 };
 
 } // namespace sky::flow

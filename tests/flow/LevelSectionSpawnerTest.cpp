@@ -706,7 +706,7 @@ TEST_F(LevelSectionSpawnerTest, ABossLevelEndsInABossPieceUntilTheNextSectionSta
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(LevelSectionSpawnerTest, ALostBossLevelIsPlayedAgainAtItsBoss) {
+TEST_F(LevelSectionSpawnerTest, ALostBossLevelIsPlayedAgainAtItsBossWithTheCastleAlongsideSwitchedOff) {
     Entity& boss = world.CreateEntity("BossKeep");
     boss.SetActive(false);
     spawner->AllBossSections = {boss};
@@ -725,6 +725,8 @@ TEST_F(LevelSectionSpawnerTest, ALostBossLevelIsPlayedAgainAtItsBoss) {
     EXPECT_FALSE(castles[1]->IsActiveSelf());
     EXPECT_EQ(spawner->CurrentLevelData.Castle.Get(), &boss.GetTransform());
     EXPECT_EQ(spawner->listSections.size(), sections) << "the same layout";
+    EXPECT_EQ(castles[1]->GetTransform().GetPosition().z, boss.GetTransform().GetPosition().z)
+        << "the castle it stands in for moves along, for the overview camera's look";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
