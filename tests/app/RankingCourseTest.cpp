@@ -1,7 +1,8 @@
 // The names, the ranking and the boss in whole runs of the game's scene by the headless runner:
 // in the run's own trace every "SectionStart", "CHECKPOS" and "LASTHOLE" is followed one frame
 // later by one "CROWN" per thrower; the crown is over the leader alone; the labels show drawn
-// names and the stored player name; the fourth level ends at the boss, who goes up when it is won.
+// names and the stored player name; every fourth level ends at the boss, who goes up when it is
+// won and stands whole again at the next boss level.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
             lastCrown.clear();
             bossAtStart.push_back(world_.Find("BossCastle")->IsActiveInHierarchy());
             castleAtStart.push_back(world_.Find("Castle")->IsActiveInHierarchy());
+            const auto* boss =
+                world_.Find("BossCastle")->GetComponentInChildren<targets::BossHelper>(true)->expldScr.Get();
+            bossWholeAtStart.push_back(!boss->bombHasExploded && boss->model->IsActiveInHierarchy());
         }
         if (event.EventName == Events::SectionCompleted) {
             winsAtLevel.push_back(levelStarts);
@@ -63,6 +67,7 @@ public:
     int levelStarts = 0;
     std::vector<bool> bossAtStart;
     std::vector<bool> castleAtStart;
+    std::vector<bool> bossWholeAtStart;
     std::vector<int> winsAtLevel;
     std::string lastCrown;
 
@@ -77,7 +82,7 @@ TEST(RankingCourse, EveryRankingEventIsFollowedOneFrameLaterByACrownPerThrowerAn
     options.contentRoot = SKY_CONTENT_DIR;
     options.scene = "scenes/SampleScene.json";
     options.seed = 2;
-    options.levels = 5;
+    options.levels = 9;
     options.traceFile = trace;
     std::ostringstream out;
     std::ostringstream err;
@@ -112,7 +117,7 @@ TEST(RankingCourse, EveryRankingEventIsFollowedOneFrameLaterByACrownPerThrowerAn
             bossWentUp = bossWentUp || boss->bombHasExploded;
         }
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-        ASSERT_EQ(run->Results().size(), 5u) << out.str() << err.str();
+        ASSERT_EQ(run->Results().size(), 9u) << out.str() << err.str();
 
         EXPECT_EQ(throwers["Player"]->GetComponent<ui::PlayerUIMgr>()->NamePlayerTMP->text, "Ada");
         for (const char* name : {"Lefty", "Righty", "Rival"}) {
@@ -123,15 +128,22 @@ TEST(RankingCourse, EveryRankingEventIsFollowedOneFrameLaterByACrownPerThrowerAn
 
         // The fourth level played (after three wins) is a boss level; the others end at the castle.
         int won = 0;
+        int bossStarts = 0;
         for (int level = 1; level <= watch.levelStarts; ++level) {
             const bool boss = watch.bossAtStart[static_cast<std::size_t>(level - 1)];
             EXPECT_NE(boss, watch.castleAtStart[static_cast<std::size_t>(level - 1)])
                 << "one end piece at a time";
-            EXPECT_EQ(boss, won == 3) << "level start " << level << " after " << won << " wins";
+            EXPECT_EQ(boss, won % 4 == 3) << "level start " << level << " after " << won << " wins";
+            if (boss) {
+                ++bossStarts;
+                EXPECT_TRUE(watch.bossWholeAtStart[static_cast<std::size_t>(level - 1)])
+                    << "the boss stands whole at level start " << level;
+            }
             for (int at : watch.winsAtLevel) {
                 won += at == level ? 1 : 0;
             }
         }
+        EXPECT_GE(bossStarts, 2) << "the fourth and the eighth level: " << out.str();
         EXPECT_TRUE(bossWentUp) << "the boss level was won, so the boss exploded: " << out.str();
     }
 
