@@ -1,5 +1,6 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/BossLevelRhythm.h"
 #include "flow/ChangeColor.h"
 #include "flow/ForceRenderRate.h"
 #include "flow/GameAnal.h"
@@ -38,6 +39,7 @@ void RegisterFlowTypes() {
     registry.Register<SetColor>();
     registry.Register<ChangeColor>();
     registry.Register<LevelSectionSpawner>();
+    registry.Register<BossLevelRhythm>();
 
     // Scene loading screens.
     registry.Register<ChangeSceneAsyncImg>();

@@ -36,12 +36,12 @@ inline constexpr std::string_view Boss = "Boss";
 inline constexpr std::string_view LevelBounds = "LevelBounds";
 
 // Every tag above, for tests and tools.
-inline constexpr std::array All{Player, Weapon,   Ground, Obstacle, Shield, RagDoll,
-                                Enemy,  InCastle, Jump,   Bomb,     Target, LevelBounds};
+inline constexpr std::array All{Player,   Weapon, Ground, Obstacle, Shield, RagDoll,    Enemy,
+                                InCastle, Jump,   Bomb,   Target,   Boss,   LevelBounds};
 
 // Tags the code already handles that no template or scene carries yet: they wait for their
-// templates (bosses, the level's bounds). The content test fails once one appears in content/,
-// so that it is struck off here.
-inline constexpr std::array AwaitingContent{Boss, LevelBounds};
+// templates (the level's bounds). The content test fails once one appears in content/, so that
+// it is struck off here.
+inline constexpr std::array AwaitingContent{LevelBounds};
 
 } // namespace sky::flow::GameTags

@@ -105,6 +105,7 @@ void LevelSectionSpawner::CreateNewSection(bool show) {
     }
 
     SetEntityActive(CurrentLevelData.Castle, false);
+    replacedCastle_ = {};
     LevelData& record = levelsData[static_cast<std::size_t>(level)];
     CurrentLevelData = record;
     if (!CurrentLevelData.Castle) {
@@ -161,6 +162,10 @@ void LevelSectionSpawner::BuildReplay(const Build& build) {
     DisableAll();
     DrawEnvironment(build);
     SetEntityActive(CurrentLevelData.Castle, true);
+    // A lost boss level is a boss level again.
+    if (bossLevel_) {
+        UseBossPiece(build);
+    }
 
     const std::size_t wanted = static_cast<std::size_t>(std::max(CurrentLevelData.numOfSections, 0));
     if (allSec.size() < wanted) {
@@ -233,6 +238,7 @@ void LevelSectionSpawner::UseBossPiece(const Build& build) {
         return;
     }
     SetEntityActive(CurrentLevelData.Castle, false);
+    replacedCastle_ = CurrentLevelData.Castle;
     // Kept as the level's castle, so that the next build switches it off again.
     CurrentLevelData.Castle = TransformOf(AllBossSections[Draw(AllBossSections.size())].Get());
     SetEntityActive(CurrentLevelData.Castle, true);
@@ -294,6 +300,13 @@ void LevelSectionSpawner::PlaceCastle() {
     glm::vec3 position = castle->GetPosition();
     position.z = lastZ + CastleBeyondLastSection;
     castle->SetPosition(position);
+    // The castle a boss piece stands in for moves along, switched off: the overview camera looks
+    // at a point of the castle's, which must be at the end of this level too.
+    if (Transform* replaced = replacedCastle_.Get()) {
+        glm::vec3 at = replaced->GetPosition();
+        at.z = position.z;
+        replaced->SetPosition(at);
+    }
 }
 
 void LevelSectionSpawner::PlaceOverviewCamera() {

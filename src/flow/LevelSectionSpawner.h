@@ -85,8 +85,9 @@ public:
     // every listed one are switched off (environments in neither stay as they are), and the
     // explosives found at the build are destroyed, as bombsInSection says.
     void DisableAll();
-    // Makes the next new random layout end in a boss piece (AllBossSections) instead of its
-    // castle; the next "SectionStart" clears it. Nothing in the game decides boss levels yet.
+    // Makes the next build of a random level (a new layout or the replay of a lost one) end in
+    // a boss piece (AllBossSections) instead of its castle; the next "SectionStart" clears it.
+    // BossLevelRhythm decides which levels are boss levels.
     void MarkBossLevel() { bossLevel_ = true; }
     [[nodiscard]] bool IsBossLevel() const { return bossLevel_; }
 
@@ -137,6 +138,8 @@ private:
     [[nodiscard]] std::size_t Draw(std::size_t count);
 
     bool bossLevel_ = false;
+    // The record's castle while a boss piece stands in for it in the current build.
+    platform::Ref<platform::Transform> replacedCastle_;
 };
 
 } // namespace sky::flow

@@ -4,7 +4,10 @@
 #include "platform/core/TypeRegistry.h"
 #include "targets/BombSpawner.h"
 #include "targets/BombSpawnerMulti.h"
+#include "targets/BossHelper.h"
 #include "targets/BreakBoxScript.h"
+#include "targets/ChestHelper.h"
+#include "targets/CrownCntrl.h"
 #include "targets/DontGoThroughThings.h"
 #include "targets/ExlpodeMe.h"
 #include "targets/FaceNearestInView.h"
@@ -39,6 +42,9 @@ void RegisterTargetsTypes() {
     registry.Register<SpawnBonus>();
     registry.Register<BombSpawner>();
     registry.Register<BombSpawnerMulti>();
+    registry.Register<BossHelper>();
+    registry.Register<ChestHelper>();
+    registry.Register<CrownCntrl>();
 }
 
 } // namespace sky::targets

@@ -2,13 +2,21 @@
 #include "ui/PresentationTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "ui/CameraFacingLabel.h"
 #include "ui/GUIManager.h"
+#include "ui/NameChange.h"
+#include "ui/PlayerUIMgr.h"
+#include "ui/RankingManager.h"
 
 namespace sky::ui {
 
 void RegisterPresentationTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<GUIManager>();
+    registry.Register<PlayerUIMgr>();
+    registry.Register<NameChange>();
+    registry.Register<RankingManager>();
+    registry.Register<CameraFacingLabel>();
 }
 
 } // namespace sky::ui

@@ -4,7 +4,7 @@
 
 namespace sky::ui {
 
-// Registers GUIManager; calling again is harmless.
+// Registers GUIManager, the name labels, the name editor and the ranking board; calling again is harmless.
 void RegisterPresentationTypes();
 
 } // namespace sky::ui

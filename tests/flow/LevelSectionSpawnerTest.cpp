@@ -706,6 +706,30 @@ TEST_F(LevelSectionSpawnerTest, ABossLevelEndsInABossPieceUntilTheNextSectionSta
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(LevelSectionSpawnerTest, ALostBossLevelIsPlayedAgainAtItsBossWithTheCastleAlongsideSwitchedOff) {
+    Entity& boss = world.CreateEntity("BossKeep");
+    boss.SetActive(false);
+    spawner->AllBossSections = {boss};
+    MyGameManager::CurLevelNum = 1;
+    spawner->MarkBossLevel();
+    StartLevel();
+    ASSERT_TRUE(boss.IsActiveSelf());
+    const std::size_t sections = spawner->listSections.size();
+    RaiseGameEvent(world.Events(), Events::SectionStart);
+
+    // Lost: the next build replays the layout, marked a boss level again before it.
+    spawner->playerWasDead = true;
+    spawner->MarkBossLevel();
+    StartLevel();
+    EXPECT_TRUE(boss.IsActiveSelf());
+    EXPECT_FALSE(castles[1]->IsActiveSelf());
+    EXPECT_EQ(spawner->CurrentLevelData.Castle.Get(), &boss.GetTransform());
+    EXPECT_EQ(spawner->listSections.size(), sections) << "the same layout";
+    EXPECT_EQ(castles[1]->GetTransform().GetPosition().z, boss.GetTransform().GetPosition().z)
+        << "the castle it stands in for moves along, for the overview camera's look";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 class LevelSceneFile : public testing::TestWorld {
 protected:
     LevelSceneFile() {

@@ -12,6 +12,7 @@
 #include "platform/scenefile/EngineTypes.h"
 #include "targets/TargetsTypes.h"
 #include "throwing/ThrowingTypes.h"
+#include "ui/PresentationTypes.h"
 
 namespace sky::throwing {
 
@@ -29,6 +30,7 @@ Ref<Entity> LoadTemplate(ContentLibrary& library, std::string_view path) {
 ContentLibrary& Registered(ContentLibrary& library) {
     RegisterEngineTypes();
     flow::RegisterFlowTypes();
+    ui::RegisterPresentationTypes();
     targets::RegisterTargetsTypes();
     RegisterThrowingTypes();
     return library;

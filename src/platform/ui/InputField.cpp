@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sky::platform {
 
@@ -54,9 +56,29 @@ void InputField::Backspace() {
     Change(text_.substr(0, end));
 }
 
+void InputField::ActivateInputField() {
+    if (AcceptsTyping()) {
+        UiSystem::Of(GetWorld()).SetEditedField(this);
+    }
+}
+
+bool InputField::IsEditing() const {
+    const UiSystem* ui = UiSystem::Find(GetWorld());
+    return ui != nullptr && ui->GetEditedField() == this;
+}
+
 void InputField::EndEdit() {
+    if (IsEditing()) {
+        UiSystem::Of(GetWorld()).SetEditedField(nullptr);
+    }
     if (IsActiveAndEnabled()) {
         onEndEdit.Invoke();
+    }
+}
+
+void InputField::OnDisable() {
+    if (IsEditing()) {
+        UiSystem::Of(GetWorld()).SetEditedField(nullptr);
     }
 }
 
@@ -89,6 +111,7 @@ void InputField::Describe(TypeInfo<InputField>& t) {
     t.Field("onEndEdit", &InputField::onEndEdit);
     t.Operation("SetText", &InputField::SetText);
     t.Operation("EndEdit", &InputField::EndEdit);
+    t.Operation("ActivateInputField", &InputField::ActivateInputField);
 }
 
 } // namespace sky::platform

@@ -31,17 +31,26 @@ public:
     // Replaces the text, cut to the character limit; runs onValueChanged when it changed.
     void SetText(std::string_view text);
 
+    // Starts editing: typed characters come to this field until editing ends. For scene
+    // bindings (a tap on the field).
+    void ActivateInputField();
+    // Whether typed characters come to this field now.
+    [[nodiscard]] bool IsEditing() const;
+
     /* FOR THE BACKEND */
     // Appends typed characters (UTF-8) as far as the limit allows; ignored when the field is not
     // interactable, enabled and active.
     void Type(std::string_view characters);
     // Removes the last character, under the same conditions.
     void Backspace();
-    // Editing ended: runs onEndEdit (when enabled and active).
+    // Editing ended: the field stops taking characters and runs onEndEdit (when enabled and
+    // active).
     void EndEdit();
 
     // Brings a text loaded from a scene file within the limit and onto the shown text.
     void Awake() override;
+    // A field switched off stops taking characters.
+    void OnDisable() override;
 
     static void Describe(TypeInfo<InputField>& t);
 

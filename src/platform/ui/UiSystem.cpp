@@ -4,6 +4,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/WorldText.h"
 
@@ -77,6 +78,14 @@ Button* UiSystem::FindButtonAt(glm::vec2 screenPoint) {
 bool UiSystem::Click(glm::vec2 screenPoint) {
     Button* button = FindButtonAt(screenPoint);
     return button != nullptr && button->Click();
+}
+
+InputField* UiSystem::GetEditedField() const {
+    return editedField_.Get();
+}
+
+void UiSystem::SetEditedField(InputField* field) {
+    editedField_ = field != nullptr ? Ref<InputField>(*field) : Ref<InputField>();
 }
 
 } // namespace sky::platform

@@ -8,12 +8,14 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/render/LiveList.h"
 
 namespace sky::platform {
 
 class Button;
 class Canvas;
+class InputField;
 class World;
 class WorldText;
 
@@ -46,6 +48,12 @@ public:
     // Clicks the button under the point; returns whether one ran.
     bool Click(glm::vec2 screenPoint);
 
+    /* TYPING */
+    // The input field that typed characters go to, or null while none is being edited. One at
+    // a time: a field that starts editing takes over from the one before.
+    [[nodiscard]] InputField* GetEditedField() const;
+    void SetEditedField(InputField* field);
+
     explicit UiSystem(World& world);
 
 private:
@@ -59,6 +67,7 @@ private:
     LiveList<WorldText> worldTexts_{WorldTextCapacity};
     // Scratch for the draw order, reserved once: sorting it each frame allocates nothing.
     std::vector<Canvas*> drawOrder_;
+    Ref<InputField> editedField_;
 };
 
 } // namespace sky::platform

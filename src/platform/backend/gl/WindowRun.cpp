@@ -15,6 +15,7 @@
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/SdlInput.h"
+#include "platform/backend/gl/SdlTextEntry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
@@ -150,8 +151,8 @@ bool WindowLoop::PumpEvents() {
         if (event.type == SDL_WINDOWEVENT) {
             OnWindowEvent(event.window);
         }
-        // A scripted run ignores whoever sits at the machine.
-        if (!scripted_) {
+        // A scripted run ignores whoever sits at the machine. Keys typed into a field are not play.
+        if (!scripted_ && !HandleTextEntry(event, *world_)) {
             sdlInput_.Handle(event);
         }
     }
@@ -214,6 +215,9 @@ int WindowLoop::Run() {
         }
         ApplySwapInterval();
         world_->Step();
+        if (!scripted_) {
+            SyncTextInput(*world_);
+        }
         if (options_.frames > 0 && world_->GetTime().FrameCount() >= options_.frames) {
             // Read before the swap: the back buffer holds the frame only until then.
             return options_.screenshotPath.empty() || WriteScreenshot() ? 0 : 1;
