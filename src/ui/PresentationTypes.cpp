@@ -3,12 +3,14 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "ui/GUIManager.h"
+#include "ui/MenuController.h"
 
 namespace sky::ui {
 
 void RegisterPresentationTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<GUIManager>();
+    registry.Register<MenuController>();
 }
 
 } // namespace sky::ui
