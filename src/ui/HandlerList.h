@@ -15,7 +15,9 @@ public:
     using Handler = std::function<void()>;
 
     // Starts with one empty handler, so firing never finds the list empty.
-    HandlerList() { Add([] {}); }
+    HandlerList() {
+        Add([] {});
+    }
 
     // Returns the id Remove takes.
     int Add(Handler handler) {

@@ -43,8 +43,8 @@ Routine MenuController::FadeIn(float time, Ref<Entity> go, Ref<FadeGroup> canvas
                        delay);
 }
 
-Routine MenuController::FadeOut(float time, Ref<Entity> go, Ref<FadeGroup> canvasGrp, ActionList onFinishEvent,
-                                float delay) {
+Routine MenuController::FadeOut(float time, Ref<Entity> go, Ref<FadeGroup> canvasGrp,
+                                ActionList onFinishEvent, float delay) {
     return FadeRoutine(false, time, std::move(go), std::move(canvasGrp), std::move(onFinishEvent), nullptr,
                        delay);
 }
@@ -63,7 +63,10 @@ Routine MenuController::FadeRoutine(bool in, float time, Ref<Entity> go, Ref<Fad
     // step, not from 0, and a fade-out of a half-faded screen starts from 1 minus one step.
     const int frames = RampFrames(time);
     for (int frame = 1; frame <= frames; ++frame) {
-        const float progress = std::clamp(static_cast<float>(frame * Time::FrameSeconds / time), 0.0f, 1.0f);
+        // The last step is exactly the end, whatever the division rounds to.
+        const float progress =
+            frame == frames ? 1.0f
+                            : std::clamp(static_cast<float>(frame * Time::FrameSeconds / time), 0.0f, 1.0f);
         if (FadeGroup* faded = group.Get()) {
             faded->alpha = in ? progress : 1.0f - progress;
         }
@@ -205,7 +208,8 @@ void MenuController::HUDMenuShow() {
 
 void MenuController::HUDMenuHide(float _time, bool showStartMenu) {
     if (hudMenu) {
-        Fade(false, _time, hudMenu, hudMenuCanvasGrp, showStartMenu ? &MenuController::ShowStartMenu : nullptr);
+        Fade(false, _time, hudMenu, hudMenuCanvasGrp,
+             showStartMenu ? &MenuController::ShowStartMenu : nullptr);
     }
 }
 
@@ -223,15 +227,19 @@ void MenuController::Awake() {
     const Needed needed[] = {
         {startMenu.Get() != nullptr, "startMenu",
          "ShowStartMenu, HideStartMenu, ShowCharacterHideStart, HUDMenuShow"},
-        {startCanvasGrp.Get() != nullptr, "startCanvasGrp", "ShowStartMenu, HideStartMenu, ShowCharacterHideStart"},
+        {startCanvasGrp.Get() != nullptr, "startCanvasGrp",
+         "ShowStartMenu, HideStartMenu, ShowCharacterHideStart"},
         {totalScore.Get() != nullptr, "totalScore", "SetTotalScoreStart"},
         {curLevel.Get() != nullptr, "curLevel", "SetStartLevel"},
-        {levelPassedMenu.Get() != nullptr, "levelPassedMenu", "ShowLevelPassMenu, HideLevelPassMenu, HideLevelPass"},
+        {levelPassedMenu.Get() != nullptr, "levelPassedMenu",
+         "ShowLevelPassMenu, HideLevelPassMenu, HideLevelPass"},
         {levelPassedCanvasGrp.Get() != nullptr, "levelPassedCanvasGrp",
          "ShowLevelPassMenu, HideLevelPassMenu, HideLevelPass"},
         {!hudMenu || hudMenuCanvasGrp.Get() != nullptr, "hudMenuCanvasGrp", "HUDMenuShow, HUDMenuHide"},
-        {LoadingCanvas.Get() != nullptr, "LoadingCanvas", "ShowLoadingScr, HideLoadingScr, SetGotToNextLevel"},
-        {LoadingCanvGrp.Get() != nullptr, "LoadingCanvGrp", "ShowLoadingScr, HideLoadingScr, SetGotToNextLevel"},
+        {LoadingCanvas.Get() != nullptr, "LoadingCanvas",
+         "ShowLoadingScr, HideLoadingScr, SetGotToNextLevel"},
+        {LoadingCanvGrp.Get() != nullptr, "LoadingCanvGrp",
+         "ShowLoadingScr, HideLoadingScr, SetGotToNextLevel"},
         {RewardPanel.Get() != nullptr, "RewardPanel", "HideReward, ShowReward"},
         {RewardPanelCanvasGrp.Get() != nullptr, "RewardPanelCanvasGrp", "HideReward, ShowReward"},
         {CharacterPanel.Get() != nullptr, "CharacterPanel",

@@ -104,8 +104,8 @@ public:
                              platform::Ref<platform::FadeGroup> canvasGrp, platform::ActionList onFinishEvent,
                              float delay);
     platform::Routine FadeOut(float time, platform::Ref<platform::Entity> go,
-                              platform::Ref<platform::FadeGroup> canvasGrp, platform::ActionList onFinishEvent,
-                              float delay);
+                              platform::Ref<platform::FadeGroup> canvasGrp,
+                              platform::ActionList onFinishEvent, float delay);
 
     /* SCREENS */
     void ShowStartMenu();

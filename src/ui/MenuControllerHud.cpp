@@ -83,10 +83,10 @@ void MenuController::ShowCombo(const std::string& _text, int scoreEarned) {
     const int x = random.Range(-120, 120);
     const int y = random.Range(-220, 220);
     const Transform& from = original->GetTransform();
-    Entity& combo = world.Instantiate(*original, {static_cast<float>(x), static_cast<float>(y), from.GetPosition().z},
-                                      from.GetRotation());
+    Entity& combo = world.Instantiate(
+        *original, {static_cast<float>(x), static_cast<float>(y), from.GetPosition().z}, from.GetRotation());
     combo.GetTransform().SetParent(&panel->GetTransform(), false);
-    if (Text* text = combo.GetComponentInChildren<Text>()) {
+    if (Text* text = combo.GetComponentInChildren<Text>(true)) {
         const float hue = random.Range(0.0f, 1.0f);
         const float brightness = random.Range(0.5f, 1.0f);
         text->color = Color::FromHSV(hue, 1.0f, brightness, 1.0f);
@@ -97,7 +97,7 @@ void MenuController::ShowCombo(const std::string& _text, int scoreEarned) {
     if (random.Range(0, 2) == 1) {
         TweenSystem::Of(world).ShakeRotation(combo.GetTransform(), 0.5f, 90.0f, 10, 90.0f, true);
     }
-    const Animator* animator = combo.GetComponentInChildren<Animator>();
+    const Animator* animator = combo.GetComponentInChildren<Animator>(true);
     const float clip = animator != nullptr ? animator->GetCurrentClipLength() : 0.0f;
     world.Destroy(combo, clip > 0.0f ? clip : ComboFallbackSeconds);
 }
@@ -155,7 +155,9 @@ void MenuController::BossCanvasShow(bool show) {
     }
     Fade(true, 0.2f, BossCanvas, BossCanvasGrp, &MenuController::HideHudAfterBoss);
     if (Slider* bar = BossProgressBar.Get()) {
-        TweenSystem::Of(GetWorld()).PunchScale(bar->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.5f, 6, 0.8f).SetDelay(0.2f);
+        TweenSystem::Of(GetWorld())
+            .PunchScale(bar->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.5f, 6, 0.8f)
+            .SetDelay(0.2f);
     }
 }
 

@@ -135,8 +135,8 @@ bool GameEventBinding::ArgumentFor(const Action& action, const Reading& reading,
         argument.stringValue = reading.text;
         return true;
     case ArgumentKind::Bool:
-        argument.boolValue = reading.isNumber ? reading.number != 0.0
-                                              : (reading.text == "True" || reading.text == "true");
+        argument.boolValue =
+            reading.isNumber ? reading.number != 0.0 : (reading.text == "True" || reading.text == "true");
         return true;
     case ArgumentKind::Int:
     case ArgumentKind::Float:

@@ -70,7 +70,8 @@ private:
     [[nodiscard]] bool Read(const GameEvent& event, Reading& reading) const;
     // The action's argument for this reading, in the kind its operation takes; false (logged)
     // when the reading does not convert.
-    [[nodiscard]] bool ArgumentFor(const Action& action, const Reading& reading, ActionArgument& argument) const;
+    [[nodiscard]] bool ArgumentFor(const Action& action, const Reading& reading,
+                                   ActionArgument& argument) const;
     void Run(const Reading& reading) const;
     Routine RunLater(Reading reading);
 };
