@@ -4,6 +4,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/GUIManager.h"
 #include "ui/MenuController.h"
+#include "ui/SettingsMenu.h"
 
 namespace sky::ui {
 
@@ -11,6 +12,7 @@ void RegisterPresentationTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<GUIManager>();
     registry.Register<MenuController>();
+    registry.Register<SettingsMenu>();
 }
 
 } // namespace sky::ui

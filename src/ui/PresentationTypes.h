@@ -4,7 +4,7 @@
 
 namespace sky::ui {
 
-// Registers GUIManager and MenuController; calling again is harmless.
+// Registers GUIManager, MenuController and SettingsMenu; calling again is harmless.
 void RegisterPresentationTypes();
 
 } // namespace sky::ui

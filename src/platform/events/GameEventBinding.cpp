@@ -54,6 +54,12 @@ void GameEventBinding::OnEnable() {
     }
 }
 
+void GameEventBinding::Start() {
+    if (runAtStart) {
+        OnGameEvent(GameEvent{eventName, eventValue, {}});
+    }
+}
+
 void GameEventBinding::OnGameEvent(const GameEvent& event) {
     if (!eventValue.empty() && event.EventValue != eventValue) {
         return;
@@ -182,6 +188,7 @@ void GameEventBinding::Describe(TypeInfo<GameEventBinding>& t) {
     t.Field("settingKey", &GameEventBinding::settingKey);
     t.Field("offset", &GameEventBinding::offset);
     t.Field("delay", &GameEventBinding::delay, {0.0, 3600.0});
+    t.Field("runAtStart", &GameEventBinding::runAtStart);
 }
 
 } // namespace sky::platform

@@ -52,9 +52,13 @@ public:
     // Seconds of game time between the event and the actions; the argument is read at the
     // event. 0 runs them inside the event's delivery. Usually 0.
     float delay = 0.0f;
+    // Also runs the actions once before the first frame, as if the event had arrived with no
+    // value (a start menu filling in its lines). Usually false.
+    bool runAtStart = false;
 
     // Hears `eventName` while active.
     void OnEnable() override;
+    void Start() override;
 
     static void Describe(TypeInfo<GameEventBinding>& t);
 

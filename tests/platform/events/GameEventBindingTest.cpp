@@ -151,6 +151,18 @@ TEST_F(Bindings, ADelayRunsTheActionsLaterWithTheValueReadAtTheEvent) {
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"Int 7"});
 }
 
+TEST_F(Bindings, RunAtStartRunsTheActionsOnceBeforeTheFirstFrame) {
+    world.GetSettings().SetInt("MyCoins", 40);
+    binding.eventName = "SectionCompleted";
+    binding.runAtStart = true;
+    binding.argumentFrom = BindingArgument::Setting;
+    binding.settingKey = "MyCoins";
+    Bind({"TakeInt"});
+    EXPECT_TRUE(recorder.calls.empty());
+    StepFrames(3);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"Int 40"});
+}
+
 TEST_F(Bindings, AnInactiveBindingHearsNothing) {
     binding.eventName = "Go";
     Bind({"Ping"});
