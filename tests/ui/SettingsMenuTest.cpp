@@ -17,7 +17,6 @@ using namespace platform;
 class SettingsPanel : public testing::TestWorld {
 protected:
     SettingsPanel() {
-        menuEntity.SetActive(false);
         confirm.SetActive(false);
         menu.confirmPanel = confirm;
         menu.progressKeys = {"MaxPassedLevel", "MyCoins"};
@@ -26,8 +25,14 @@ protected:
     [[nodiscard]] const QualitySettings& Quality() { return RenderSystem::Of(world).GetQuality(); }
 
     Entity& confirm = world.CreateEntity("Confirm");
-    Entity& menuEntity = world.CreateEntity("Settings");
+    Entity& menuEntity = Asleep(world.CreateEntity("Settings"));
     SettingsMenu& menu = menuEntity.AddComponent<SettingsMenu>();
+
+private:
+    static Entity& Asleep(Entity& entity) {
+        entity.SetActive(false);
+        return entity;
+    }
 };
 
 TEST_F(SettingsPanel, TheStoredQualityReachesTheRendererAtCreationAndEachChoiceIsStored) {
