@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "targets/TargetsTypes.h"
+#include "throwing/ThrowController.h"
 #include "throwing/ThrowingTypes.h"
 #include "ui/GUIManager.h"
 #include "ui/PresentationTypes.h"
@@ -139,6 +140,21 @@ TEST_F(MenuGameScene, PlayBringsTheHudWhichAnswersTheGamesEvents) {
     EXPECT_TRUE(world.Find("HUD/Fever1")->IsActiveSelf());
     EXPECT_FALSE(world.Find("HUD/Fever2")->IsActiveSelf());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(MenuGameScene, ThrowingTheFeverWeaponPutsTheFeverIconsOut) {
+    Load(0, 0);
+    Click("Start/Play");
+    StepSeconds(1.0);
+    Raise("FEVERUPDATE");
+    Raise("FEVERUPDATE");
+    ASSERT_TRUE(world.Find("HUD/Fever2")->IsActiveSelf());
+    auto& player = *world.Find("Player")->GetComponent<throwing::ThrowController>();
+    player.MakeFeverReady();
+    player.WeaponThrow();
+    StepFrames(1);
+    EXPECT_FALSE(world.Find("HUD/Fever1")->IsActiveSelf());
+    EXPECT_FALSE(world.Find("HUD/Fever2")->IsActiveSelf());
 }
 
 TEST_F(MenuGameScene, AWinShowsTheLevelPassedSetAndNextLevelGoesBehindTheLoadingScreen) {
