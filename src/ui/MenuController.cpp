@@ -9,6 +9,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgramStatics.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/ui/FadeGroup.h"
@@ -26,6 +27,10 @@ HandlerList MenuController::OnFeverReached;
 namespace {
 
 constexpr std::string_view Tag = "MENU";
+
+// The notification is one for the whole program: each test world starts it afresh.
+[[maybe_unused]] const bool feverReachedResets =
+    ProgramStatics::RegisterReset([] { MenuController::OnFeverReached = HandlerList(); });
 
 // Whole frames a ramp of `time` seconds takes, so that 1.3 s is exactly 78 steps whatever a
 // running float sum would round to; 0 for a time of 0 or less.

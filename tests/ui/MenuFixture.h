@@ -60,9 +60,7 @@ protected:
         for (Entity* icon : {&fever1, &fever2, &fever3}) {
             icon->SetActive(false);
         }
-        MenuController::OnFeverReached = HandlerList();
     }
-    ~MenuFixture() override { MenuController::OnFeverReached = HandlerList(); }
 
     MenuController& Wake() {
         menuEntity.SetActive(true);
