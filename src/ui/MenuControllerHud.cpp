@@ -112,9 +112,12 @@ void MenuController::ShowMotivationCombo() {
 }
 
 void MenuController::UpdateFever() {
+    // NOTE: an icon counts as lit by its own flag, not by whether it shows: while the HUD panel
+    // is hidden (a boss fight) every call would otherwise "light" the first icon again and count
+    // up to the notification with one icon on.
     for (const Ref<Entity>& icon : feverProgress) {
         Entity* entity = icon.Get();
-        if (entity != nullptr && !entity->IsActiveInHierarchy()) {
+        if (entity != nullptr && !entity->IsActiveSelf()) {
             entity->SetActive(true);
             ++numOfActive;
             break;

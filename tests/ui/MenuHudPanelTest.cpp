@@ -76,6 +76,20 @@ TEST_F(MenuHud, TheThirdFeverIconFiresTheNotificationOnce) {
     MenuController::OnFeverReached.Remove(id);
 }
 
+TEST_F(MenuHud, FeverIconsLightInTurnWhileTheHudIsHidden) {
+    Wake();
+    ASSERT_FALSE(hud.IsActiveInHierarchy());
+    int fired = 0;
+    MenuController::OnFeverReached.Add([&] { ++fired; });
+    menu.UpdateFever();
+    menu.UpdateFever();
+    EXPECT_TRUE(fever2.IsActiveSelf()) << "the second call lights the second icon";
+    EXPECT_FALSE(fever3.IsActiveSelf());
+    EXPECT_EQ(fired, 0);
+    menu.UpdateFever();
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(MenuHud, TwoFeverIconsNeverFireTheNotification) {
     menu.feverProgress = {fever1, fever2};
     Wake();
