@@ -276,6 +276,8 @@ void MyGameManager::Describe(TypeInfo<MyGameManager>& t) {
     t.Field("DeleteSavedLevel", &MyGameManager::DeleteSavedLevel);
     t.Field("LoadLevelFeedBack", &MyGameManager::LoadLevelFeedBack);
     t.Field("LevelWonFeedBack", &MyGameManager::LevelWonFeedBack);
+    // Run-time state, described so that scene bindings can read the score as it changes.
+    t.Field("ScorePlayer", &MyGameManager::ScorePlayer);
     t.Operation("RestartLevel", &MyGameManager::RestartLevel);
     t.Operation("GoToNextLevel", &MyGameManager::GoToNextLevel);
     t.Operation("GoToNextLevel_Start", &MyGameManager::GoToNextLevel_Start);

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
 #include "ui/GUIManager.h"
+#include "ui/MenuController.h"
 
 namespace sky::runner {
 
@@ -159,7 +160,13 @@ void LevelReferee::StartLevel(Operation operation) {
     // actions (hiding its own screen) are part of choosing, and a screen left up would count as
     // shown at the next level's end before it has been shown again.
     const ui::GUIManager* hud = ui::GUIManager::Instance();
-    Button* button = ButtonCalling(hud != nullptr ? (hud->*choice.screen).Get() : nullptr, choice.name);
+    const Entity* screen = hud != nullptr ? (hud->*choice.screen).Get() : nullptr;
+    // The start menu belongs to the menu layer when the scene has one.
+    if (const ui::MenuController* menu = ui::MenuController::Instance();
+        operation == Operation::FirstLevel && menu != nullptr && menu->startMenu) {
+        screen = menu->startMenu.Get();
+    }
+    Button* button = ButtonCalling(screen, choice.name);
     if (button == nullptr || !button->Click()) {
         if (MyGameManager* manager = MyGameManager::Instance()) {
             (manager->*choice.call)();

@@ -1,10 +1,12 @@
 // LevelReferee: plays the menus' part in a headless run and keeps score of its levels. It starts
-// the first level as the start screen's PLAY button does, hears the game decide each level
+// the first level by pressing the start menu's PLAY button (the menu layer's, or else the HUD's), hears the
+// game decide each level
 // ("SectionCompleted" is won, "GameOver" is lost), waits for the won or death screen the way a
 // player would, and then presses that screen's button: next level after a win, restart after a
 // loss. A level nobody finishes in time counts as lost and is restarted. After the last level it
 // still waits for the screen, so that what the game stores at a level's end is stored.
-// Depends on the game manager, the heads-up display manager, the interface buttons and the bus.
+// Depends on the game manager, the heads-up display manager, the menu layer, the interface
+// buttons and the bus.
 #pragma once
 
 #include <cstdint>

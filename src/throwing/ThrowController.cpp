@@ -254,6 +254,7 @@ void ThrowController::Describe(TypeInfo<ThrowController>& t) {
     t.Field("ThrowFB", &ThrowController::ThrowFB);
     t.Field("CatchFB", &ThrowController::CatchFB);
     t.Field("FeverModus", &ThrowController::FeverModus);
+    t.Field("onFeverThrow", &ThrowController::onFeverThrow);
     t.Field("FBHolding", &ThrowController::FBHolding);
     t.Operation("InitDots", &ThrowController::InitDots);
     t.Operation("InitializeFeedbacks", &ThrowController::InitializeFeedbacks);

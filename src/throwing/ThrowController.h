@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Action.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/events/GameEvent.h"
@@ -84,6 +85,8 @@ public:
     platform::Ref<platform::FeedbackSet> CatchFB;
     platform::Ref<platform::FeedbackSet> FeverModus;
     platform::Ref<platform::FeedbackSet> FBHolding;
+    // Run when the fever weapon leaves the hand (the scene puts the HUD's fever icons out).
+    platform::ActionList onFeverThrow;
 
     /* RUN-TIME STATE — kept by the thrower itself; read through WeaponCycle() and Travel() */
     struct WeaponCycleState {

@@ -114,6 +114,7 @@ void ThrowController::WeaponThrow() {
             gauge->UpdateBar(static_cast<float>(cycle_.feverProgress), static_cast<float>(minFever),
                              static_cast<float>(maxFever));
         }
+        onFeverThrow.Invoke();
     }
     Transform* launched = weapon.Get();
     RigidBody* body = cycle_.weaponRb.Get();

@@ -437,6 +437,9 @@ void GUIManager::Describe(TypeInfo<GUIManager>& t) {
     t.Field("LevelScore", &GUIManager::LevelScore);
     t.Field("fadeOutTime", &GUIManager::fadeOutTime);
     t.Field("fadeInTime", &GUIManager::fadeInTime);
+    // Run-time state, described so that scene bindings can read the level's target score.
+    t.Field("LevelScoreInt", &GUIManager::LevelScoreInt);
+    t.Field("coinsInt", &GUIManager::coinsInt);
 
     // Operations an action carries one argument to; those taking two or more (the delayed
     // screen switches, SetLevelName, UpdateHealthBar) are for code only. The one-argument

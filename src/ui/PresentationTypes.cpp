@@ -7,6 +7,8 @@
 #include "ui/NameChange.h"
 #include "ui/PlayerUIMgr.h"
 #include "ui/RankingManager.h"
+#include "ui/MenuController.h"
+#include "ui/SettingsMenu.h"
 
 namespace sky::ui {
 
@@ -17,6 +19,8 @@ void RegisterPresentationTypes() {
     registry.Register<NameChange>();
     registry.Register<RankingManager>();
     registry.Register<CameraFacingLabel>();
+    registry.Register<MenuController>();
+    registry.Register<SettingsMenu>();
 }
 
 } // namespace sky::ui

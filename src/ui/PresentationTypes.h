@@ -4,7 +4,8 @@
 
 namespace sky::ui {
 
-// Registers GUIManager, the name labels, the name editor and the ranking board; calling again is harmless.
+// Registers the HUD managers, the menus, the name labels, the name editor and the ranking board;
+// calling again is harmless.
 void RegisterPresentationTypes();
 
 } // namespace sky::ui

@@ -7,6 +7,7 @@
 #include "platform/kit/Health.h"
 #include "platform/kit/LevelManager.h"
 #include "platform/kit/PointsManager.h"
+#include "platform/kit/PointsNotifier.h"
 #include "platform/kit/PoolableObject.h"
 #include "platform/kit/ProgressBar.h"
 #include "platform/kit/RadialProgressBar.h"
@@ -23,6 +24,7 @@ void RegisterKitTypes() {
     registry.Register<CharacterWeapon>();
     registry.Register<DamageOnTouch>();
     registry.Register<PointsManager>();
+    registry.Register<PointsNotifier>();
     registry.Register<LevelManager>();
 }
 

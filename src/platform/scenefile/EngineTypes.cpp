@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/camera/CameraTypes.h"
+#include "platform/events/EventTypes.h"
 #include "platform/fx/FxTypes.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
     // lists) are reached through the fields that hold them and need no registering.
     RegisterAnimTypes();
     RegisterCameraTypes();
+    RegisterEventTypes();
     RegisterFxTypes();
     RegisterKitTypes();
     RegisterPhysicsTypes();

@@ -80,11 +80,13 @@ void EffectPass::AddLine(const LineRenderer& line, const CameraView& view) {
     }
 }
 
-void EffectPass::AddBurst(const ParticleSystem& burst, const CameraView& view) {
+void EffectPass::AddBurst(const RenderSystem& render, const ParticleSystem& burst, const CameraView& view) {
     if (!burst.IsPlaying() || burst.duration <= 0.0f) {
         return;
     }
-    const int count = std::clamp(burst.burstCount, 0, MaxParticlesPerBurst);
+    const float share = std::clamp(render.GetQuality().particleShare, 0.0f, 1.0f);
+    const int count = std::clamp(static_cast<int>(std::ceil(static_cast<float>(burst.burstCount) * share)), 0,
+                                 MaxParticlesPerBurst);
     const float seconds = burst.GetTime();
     const float progress = std::clamp(seconds / burst.duration, 0.0f, 1.0f);
     glm::vec4 color = Tinted(burst.startColor, burst.material);
@@ -105,7 +107,7 @@ void EffectPass::AddBurst(const ParticleSystem& burst, const CameraView& view) {
 void EffectPass::Draw(RenderSystem& render, const CameraView& view) {
     vertices_.clear();
     render.Lines().ForEach([&](LineRenderer& line) { AddLine(line, view); });
-    render.Particles().ForEach([&](ParticleSystem& burst) { AddBurst(burst, view); });
+    render.Particles().ForEach([&](ParticleSystem& burst) { AddBurst(render, burst, view); });
     if (vertices_.empty() || !program_.IsValid()) {
         return;
     }

@@ -44,7 +44,8 @@ private:
     };
 
     void AddLine(const LineRenderer& line, const CameraView& view);
-    void AddBurst(const ParticleSystem& burst, const CameraView& view);
+    // Draws the quality settings' share of the burst's particles.
+    void AddBurst(const RenderSystem& render, const ParticleSystem& burst, const CameraView& view);
     void AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color);
 
     SceneProgram program_;
