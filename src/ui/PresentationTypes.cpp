@@ -3,12 +3,16 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "ui/GUIManager.h"
+#include "ui/GuiHelper.h"
+#include "ui/TimerWithProgress.h"
 
 namespace sky::ui {
 
 void RegisterPresentationTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<GUIManager>();
+    registry.Register<GuiHelper>();
+    registry.Register<TimerWithProgress>();
 }
 
 } // namespace sky::ui
