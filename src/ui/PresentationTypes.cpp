@@ -9,6 +9,8 @@
 #include "ui/RankingManager.h"
 #include "ui/MenuController.h"
 #include "ui/SettingsMenu.h"
+#include "ui/GuiHelper.h"
+#include "ui/TimerWithProgress.h"
 
 namespace sky::ui {
 
@@ -21,6 +23,8 @@ void RegisterPresentationTypes() {
     registry.Register<CameraFacingLabel>();
     registry.Register<MenuController>();
     registry.Register<SettingsMenu>();
+    registry.Register<GuiHelper>();
+    registry.Register<TimerWithProgress>();
 }
 
 } // namespace sky::ui
