@@ -248,6 +248,11 @@ int PlayWindow(CommandLine& line) {
     sky::runner::RegisterGameTypes();
     const int status = RunWindow(run);
     trace.reset();
+    if (traceFile.is_open() && !traceFile.flush()) {
+        std::fprintf(stderr, "skythrow: writing the trace file %s failed: the trace is incomplete\n",
+                     line.windowTrace.c_str());
+        return 1;
+    }
     return status;
 }
 
