@@ -210,6 +210,19 @@ int PlayWindow(CommandLine& line) {
                      run.contentRoot.c_str());
         return 1;
     }
+    SessionRecord session;
+    if (!line.replayFile.empty()) {
+        sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile, {}};
+        if (!sky::runner::LoadSession(replay, session, std::cerr)) {
+            return 1;
+        }
+        run.replay = &session;
+        // The window the session was played in, unless asked for another.
+        run.window.width = line.windowSizeGiven ? run.window.width : session.header.screen.width;
+        run.window.height = line.windowSizeGiven ? run.window.height : session.header.screen.height;
+        run.frames = run.frames > 0 ? std::min<std::int64_t>(run.frames, session.frames)
+                                    : static_cast<int>(session.frames);
+    }
     if (!run.screenshotPath.empty()) {
         if (const std::string why = WhyUnwritable(run.screenshotPath); !why.empty()) {
             std::fprintf(stderr, "skythrow: cannot write the screenshot %s: %s\n", run.screenshotPath.c_str(),
@@ -230,19 +243,6 @@ int PlayWindow(CommandLine& line) {
         run.beforeScene = [&trace, &traceFile](World& world) {
             trace = std::make_unique<sky::runner::EventTrace>(world, traceFile);
         };
-    }
-    SessionRecord session;
-    if (!line.replayFile.empty()) {
-        sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile, {}};
-        if (!sky::runner::LoadSession(replay, session, std::cerr)) {
-            return 1;
-        }
-        run.replay = &session;
-        // The window the session was played in, unless asked for another.
-        run.window.width = line.windowSizeGiven ? run.window.width : session.header.screen.width;
-        run.window.height = line.windowSizeGiven ? run.window.height : session.header.screen.height;
-        run.frames = run.frames > 0 ? std::min<std::int64_t>(run.frames, session.frames)
-                                    : static_cast<int>(session.frames);
     }
     run.recordPath = line.recordFile;
     sky::runner::RegisterGameTypes();

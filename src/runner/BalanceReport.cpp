@@ -42,6 +42,30 @@ std::string SetupLine(const BalanceSetup& setup) {
                   static_cast<double>(setup.bot.pauseMaxSeconds));
 }
 
+// `text` with the characters XML gives a meaning written as entities.
+std::string XmlText(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 double BalanceRow::WinPercent() const {
@@ -131,7 +155,7 @@ void BalanceReport::WriteSvg(std::ostream& out) const {
     // The plot area inside a 760 x 420 picture, in SVG units.
     constexpr double Left = 70.0;
     constexpr double Right = 690.0;
-    constexpr double Top = 60.0;
+    constexpr double Top = 70.0;
     constexpr double Bottom = 360.0;
     const int levels = std::max(static_cast<int>(rows_.size()), 1);
     double longest = 10.0;
@@ -149,8 +173,15 @@ void BalanceReport::WriteSvg(std::ostream& out) const {
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"760\" height=\"420\" viewBox=\"0 0 760 420\" "
            "font-family=\"sans-serif\" font-size=\"12\">\n";
     out << "<rect width=\"760\" height=\"420\" fill=\"white\"/>\n";
-    out << "<text x=\"380\" y=\"22\" text-anchor=\"middle\" font-size=\"14\">" << SetupLine(setup_)
+    out << "<text x=\"380\" y=\"20\" text-anchor=\"middle\" font-size=\"14\">"
+        << XmlText(
+               Format("%s: seeds 1 to %d, %d levels each", setup_.scene.c_str(), setup_.seeds, setup_.levels))
         << "</text>\n";
+    out << Format(
+        "<text x=\"380\" y=\"37\" text-anchor=\"middle\" font-size=\"11\" fill=\"#555\">bot aim error "
+        "\u00b1%d frames, reaction %.2f to %.2f s</text>\n",
+        setup_.bot.holdErrorFrames, static_cast<double>(setup_.bot.pauseMinSeconds),
+        static_cast<double>(setup_.bot.pauseMaxSeconds));
     // Grid and both axes' labels: five steps of 20 % on the left, of a fifth of the length on the right.
     for (int step = 0; step <= 5; ++step) {
         const double y = Bottom - (Bottom - Top) * step / 5.0;
@@ -188,13 +219,13 @@ void BalanceReport::WriteSvg(std::ostream& out) const {
     Series("#c0600a", [&](const BalanceRow& row) { return YLength(row.medianSeconds); });
     // The legend, over the top of the plot.
     out << Format(
-        "<line x1=\"%.1f\" y1=\"44\" x2=\"%.1f\" y2=\"44\" stroke=\"#1f5fbf\" stroke-width=\"2\"/>\n", Left,
+        "<line x1=\"%.1f\" y1=\"54\" x2=\"%.1f\" y2=\"54\" stroke=\"#1f5fbf\" stroke-width=\"2\"/>\n", Left,
         Left + 24);
-    out << Format("<text x=\"%.1f\" y=\"48\">win rate</text>\n", Left + 30);
+    out << Format("<text x=\"%.1f\" y=\"58\">win rate</text>\n", Left + 30);
     out << Format(
-        "<line x1=\"%.1f\" y1=\"44\" x2=\"%.1f\" y2=\"44\" stroke=\"#c0600a\" stroke-width=\"2\"/>\n",
+        "<line x1=\"%.1f\" y1=\"54\" x2=\"%.1f\" y2=\"54\" stroke=\"#c0600a\" stroke-width=\"2\"/>\n",
         Left + 120, Left + 144);
-    out << Format("<text x=\"%.1f\" y=\"48\">median length</text>\n", Left + 150);
+    out << Format("<text x=\"%.1f\" y=\"58\">median length</text>\n", Left + 150);
     out << "</svg>\n";
 }
 
