@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <variant>
 
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/ReplayScreen.h"
@@ -17,7 +16,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
-#include "platform/settings/MemorySettings.h"
 #include "runner/EventTrace.h"
 #include "runner/GameTypes.h"
 
@@ -61,17 +59,7 @@ int RunReplay(const ReplayRunOptions& options, std::ostream& out, std::ostream& 
     auto world = std::make_unique<World>();
     world->GetFramePolicy().realTimePacing = false;
     world->GetRandom().Seed(record.header.seed);
-    auto settings = std::make_unique<MemorySettings>();
-    for (const auto& [key, value] : record.header.settings) {
-        if (const int* number = std::get_if<int>(&value)) {
-            settings->SetInt(key, *number);
-        } else if (const float* real = std::get_if<float>(&value)) {
-            settings->SetFloat(key, *real);
-        } else {
-            settings->SetString(key, std::get<std::string>(value));
-        }
-    }
-    world->SetSettings(std::move(settings));
+    world->SetSettings(StartingSettings(record.header));
     RenderSystem& render = RenderSystem::Of(*world);
     if (record.header.graphicsMemory > 0) {
         render.SetGraphicsMemorySize(record.header.graphicsMemory);

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/settings/MemorySettings.h"
+
 namespace sky::platform {
 
 namespace {
@@ -242,6 +244,20 @@ const char* KeyName(Key key) {
 
 const char* ScreenModeName(FullScreenMode mode) {
     return mode == FullScreenMode::Windowed ? "Windowed" : "FullScreenWindow";
+}
+
+std::unique_ptr<Settings> StartingSettings(const SessionHeader& header) {
+    auto settings = std::make_unique<MemorySettings>();
+    for (const auto& [key, value] : header.settings) {
+        if (const int* number = std::get_if<int>(&value)) {
+            settings->SetInt(key, *number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            settings->SetFloat(key, *real);
+        } else {
+            settings->SetString(key, std::get<std::string>(value));
+        }
+    }
+    return settings;
 }
 
 std::string SceneFingerprint(const std::filesystem::path& file) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct SessionRecord {
 [[nodiscard]] bool ReadSessionRecord(const std::filesystem::path& file, const std::string& scene,
                                      const std::string& fingerprint, SessionRecord& record,
                                      std::string& problem);
+
+// In-memory settings holding what the session started from.
+[[nodiscard]] std::unique_ptr<Settings> StartingSettings(const SessionHeader& header);
 
 // The names the file gives input kinds, keys and screen modes.
 [[nodiscard]] const char* InputKindName(InputEventKind kind);

@@ -23,7 +23,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/settings/FileSettings.h"
-#include "platform/settings/MemorySettings.h"
 
 namespace sky::platform {
 
@@ -90,17 +89,7 @@ bool WindowLoop::Open() {
     // Interactive runs keep the player's progress; scripted ones start fresh every time, and a
     // replay from what the session started with.
     if (replay != nullptr) {
-        auto settings = std::make_unique<MemorySettings>();
-        for (const auto& [key, value] : replay->header.settings) {
-            if (const int* number = std::get_if<int>(&value)) {
-                settings->SetInt(key, *number);
-            } else if (const float* real = std::get_if<float>(&value)) {
-                settings->SetFloat(key, *real);
-            } else {
-                settings->SetString(key, std::get<std::string>(value));
-            }
-        }
-        world_->SetSettings(std::move(settings));
+        world_->SetSettings(StartingSettings(replay->header));
     } else if (!scripted_) {
         world_->SetSettings(std::make_unique<FileSettings>(FileSettings::DefaultPath()));
     }
