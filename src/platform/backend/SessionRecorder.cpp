@@ -29,8 +29,8 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::filesystem::pa
                       {"mode", ScreenModeName(header.screen.mode)}};
     line["graphicsMemory"] = header.graphicsMemory;
     nlohmann::ordered_json settings = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : header.settings) {
-        std::visit([&settings, &key](const auto& v) { settings[key] = v; }, value);
+    for (const auto& entry : header.settings) {
+        std::visit([&settings, &entry](const auto& v) { settings[entry.first] = v; }, entry.second);
     }
     line["settings"] = settings;
     recorder->out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
