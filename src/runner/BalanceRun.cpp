@@ -1,23 +1,22 @@
-// Workers are forks of this process, made before any world exists: the parent has loaded
-// nothing, started no thread and opened no display, so each child starts from the same clean
-// state a freshly executed game would, without re-reading its options or its own stdout. The
-// seeds are handed out through one counter in shared memory; each worker writes the course of
-// every seed it played to its own pipe as text lines, and the parent files them by seed.
+// Each seed is played by a fork of this process, which never plays itself: it has loaded
+// nothing, started no thread and opened no display, so every child starts from the state a
+// freshly executed game has, without re-reading its options or its own stdout. NOTE: one fork
+// per seed, not one per job playing several: a run leaves program-wide state behind that the
+// next run in the same process would start from (its course then depends on the seeds before
+// it, and so on the number of jobs). Each child writes its seed's course to its own pipe as text
+// lines, and the parent files them by seed.
 #include "runner/BalanceRun.h"
 
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,7 +71,6 @@ bool WriteFile(const fs::path& path, const BalanceReport& report,
 }
 
 /* WHAT A WORKER SAYS, ONE LINE EACH */
-//   start <seed>
 //   result <seed> <level> <won> <score> <frames> <timedOut> <cause> <coins>
 //   done <seed>
 
@@ -105,30 +103,18 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// A worker's life: take the next seed, play it, say its course; until the seeds run out.
-[[noreturn]] void WorkerMain(const BalanceOptions& options, std::atomic<int>& nextSeed, int fd) {
-    for (;;) {
-        const int seed = nextSeed.fetch_add(1) + 1;
-        if (seed > options.seeds) {
-            ::_exit(0);
-        }
-        if (!WriteAll(fd, "start " + std::to_string(seed) + '\n')) {
-            ::_exit(1);
-        }
-        const std::optional<SeedCourse> course =
-            PlaySeed(options, static_cast<std::uint64_t>(seed), std::cerr);
-        if (!course || !WriteAll(fd, CourseLines(*course))) {
-            ::_exit(1);
-        }
-    }
+// A worker's life: one seed, played in a fork of the parent as it was before any seed, its
+// course said on `fd`.
+[[noreturn]] void WorkerMain(const BalanceOptions& options, std::uint64_t seed, int fd) {
+    const std::optional<SeedCourse> course = PlaySeed(options, seed, std::cerr);
+    ::_exit(course && WriteAll(fd, CourseLines(*course)) ? 0 : 1);
 }
 
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
+    std::uint64_t seed = 0;
     std::string pending;
-    // The seed it is playing, 0 between seeds.
-    std::uint64_t playing = 0;
 };
 
 class Progress {
@@ -149,21 +135,16 @@ private:
     bool terminal_;
 };
 
-// Reads one worker line into the courses; false for a line no worker writes.
-bool TakeLine(const std::string& line, Worker& worker, std::map<std::uint64_t, SeedCourse>& courses,
-              Progress& progress) {
+// Reads one worker line into its seed's course; false for a line no worker writes.
+bool TakeLine(const std::string& line, SeedCourse& course) {
     std::istringstream words(line);
     std::string what;
     unsigned long long seed = 0;
     words >> what >> seed;
-    if (what == "start") {
-        worker.playing = seed;
-        courses[seed].seed = seed;
-        return true;
+    if (seed != course.seed) {
+        return false;
     }
     if (what == "done") {
-        worker.playing = 0;
-        progress.SeedDone();
         return true;
     }
     LevelResult r;
@@ -171,64 +152,82 @@ bool TakeLine(const std::string& line, Worker& worker, std::map<std::uint64_t, S
     int timedOut = 0;
     int cause = 0;
     long long frames = 0;
-    if (what != "result" || !(words >> r.level >> won >> r.score >> frames >> timedOut >> cause >> r.coins)) {
+    if (what != "result" || !(words >> r.level >> won >> r.score >> frames >> timedOut >> cause >> r.coins) ||
+        cause < 0 || cause > static_cast<int>(LossCause::Other)) {
         return false;
     }
     r.won = won != 0;
     r.frames = frames;
     r.timedOut = timedOut != 0;
     r.cause = static_cast<LossCause>(cause);
-    courses[seed].results.push_back(r);
+    course.results.push_back(r);
     return true;
 }
 
-std::optional<std::vector<SeedCourse>> PlayInWorkers(const BalanceOptions& options, int jobs,
-                                                     std::ostream& err) {
-    void* shared =
-        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-        err << "skythrow: no shared memory for the workers: " << std::strerror(errno) << '\n';
-        return std::nullopt;
+// Starts the worker for `seed`; false, with a line on `err`, when no pipe or process can be had.
+bool Start(const BalanceOptions& options, std::uint64_t seed, Worker& worker, std::ostream& err) {
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        err << "skythrow: no pipe for a worker: " << std::strerror(errno) << '\n';
+        return false;
     }
-    auto* nextSeed = new (shared) std::atomic<int>(0);
-    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
     // Nothing buffered may be written twice, once by each side of the fork.
     std::cout.flush();
     err.flush();
     std::fflush(nullptr);
-    bool started = true;
-    for (Worker& worker : workers) {
-        int ends[2];
-        if (::pipe(ends) != 0) {
-            err << "skythrow: no pipe for a worker: " << std::strerror(errno) << '\n';
-            started = false;
-            break;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ends[0]);
-            for (const Worker& other : workers) {
-                if (other.fd >= 0) {
-                    ::close(other.fd);
-                }
-            }
-            WorkerMain(options, *nextSeed, ends[1]);
-        }
-        ::close(ends[1]);
-        if (pid < 0) {
-            ::close(ends[0]);
-            err << "skythrow: cannot start a worker: " << std::strerror(errno) << '\n';
-            started = false;
-            break;
-        }
-        worker.pid = pid;
-        worker.fd = ends[0];
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        WorkerMain(options, seed, ends[1]);
     }
-    std::map<std::uint64_t, SeedCourse> courses;
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        err << "skythrow: cannot start a worker: " << std::strerror(errno) << '\n';
+        return false;
+    }
+    worker = Worker{pid, ends[0], seed, {}};
+    return true;
+}
+
+// Ends a worker whose pipe has closed; true when it played its seed to the end.
+bool Reap(Worker& worker, bool understood, std::ostream& err) {
+    ::close(worker.fd);
+    worker.fd = -1;
+    int status = 0;
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    worker.pid = -1;
+    const bool played = WIFEXITED(status) && WEXITSTATUS(status) == 0 && understood && worker.pending.empty();
+    if (!played) {
+        err << "skythrow: the worker playing seed " << worker.seed << " stopped ("
+            << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                    : "status " + std::to_string(WEXITSTATUS(status)))
+            << ")\n";
+    }
+    return played;
+}
+
+// Every seed in a fork of its own, made from this process before it has played anything, so a
+// seed's course never depends on what another seed left behind; at most `jobs` at once.
+std::optional<std::vector<SeedCourse>> PlayInWorkers(const BalanceOptions& options, int jobs,
+                                                     std::ostream& err) {
+    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
+    std::vector<SeedCourse> courses(static_cast<std::size_t>(options.seeds));
+    std::vector<bool> understood(courses.size(), true);
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        courses[i].seed = i + 1;
+    }
     Progress progress(options.seeds, err);
-    bool understood = true;
+    std::uint64_t nextSeed = 1;
+    bool allPlayed = true;
     std::vector<pollfd> watched;
     for (;;) {
+        for (Worker& worker : workers) {
+            if (worker.fd < 0 && allPlayed && nextSeed <= static_cast<std::uint64_t>(options.seeds)) {
+                allPlayed = Start(options, nextSeed++, worker, err);
+            }
+        }
         watched.clear();
         for (const Worker& worker : workers) {
             if (worker.fd >= 0) {
@@ -242,72 +241,42 @@ std::optional<std::vector<SeedCourse>> PlayInWorkers(const BalanceOptions& optio
             if (errno == EINTR) {
                 continue;
             }
-            break;
+            err << "skythrow: waiting for the workers failed: " << std::strerror(errno) << '\n';
+            return std::nullopt;
         }
         for (Worker& worker : workers) {
             const auto it = std::find_if(watched.begin(), watched.end(),
                                          [&](const pollfd& p) { return p.fd == worker.fd; });
-            if (it == watched.end() || it->revents == 0) {
+            if (worker.fd < 0 || it == watched.end() || it->revents == 0) {
                 continue;
             }
+            const std::size_t index = worker.seed - 1;
             char buffer[4096];
             const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
             if (n <= 0) {
-                ::close(worker.fd);
-                worker.fd = -1;
+                const bool played = Reap(worker, understood[index], err);
+                allPlayed = allPlayed && played;
+                if (played) {
+                    progress.SeedDone();
+                }
                 continue;
             }
             worker.pending.append(buffer, static_cast<std::size_t>(n));
             std::size_t end = 0;
             while ((end = worker.pending.find('\n')) != std::string::npos) {
-                understood = TakeLine(worker.pending.substr(0, end), worker, courses, progress) && understood;
+                understood[index] =
+                    TakeLine(worker.pending.substr(0, end), courses[index]) && understood[index];
                 worker.pending.erase(0, end + 1);
             }
         }
     }
-    bool allPlayed = started && understood;
-    for (const Worker& worker : workers) {
-        if (worker.pid < 0) {
-            continue;
-        }
-        int status = 0;
-        while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || worker.playing != 0) {
-            allPlayed = false;
-            err << "skythrow: the worker playing seed " << worker.playing << " stopped ("
-                << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                        : "status " + std::to_string(WEXITSTATUS(status)))
-                << ")\n";
-        }
-    }
-    nextSeed->~atomic();
-    ::munmap(shared, sizeof(std::atomic<int>));
-    if (!allPlayed || static_cast<int>(courses.size()) != options.seeds) {
+    if (!allPlayed) {
         return std::nullopt;
     }
-    std::vector<SeedCourse> played;
-    for (auto& [seed, course] : courses) {
-        played.push_back(std::move(course));
-    }
-    return played;
-}
-
-std::optional<std::vector<SeedCourse>> PlayHere(const BalanceOptions& options, std::ostream& err) {
-    std::vector<SeedCourse> played;
-    Progress progress(options.seeds, err);
-    for (int seed = 1; seed <= options.seeds; ++seed) {
-        std::optional<SeedCourse> course = PlaySeed(options, static_cast<std::uint64_t>(seed), err);
-        if (!course) {
-            return std::nullopt;
-        }
-        played.push_back(std::move(*course));
-        progress.SeedDone();
-    }
-    return played;
+    return courses;
 }
 
 } // namespace
@@ -350,8 +319,7 @@ int RunBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
         return 1;
     }
     const int jobs = ResolvedJobs(options);
-    std::optional<std::vector<SeedCourse>> courses =
-        jobs > 1 ? PlayInWorkers(options, jobs, err) : PlayHere(options, err);
+    std::optional<std::vector<SeedCourse>> courses = PlayInWorkers(options, jobs, err);
     if (!courses) {
         return 1;
     }

@@ -24,7 +24,7 @@ struct BalanceOptions {
     int seeds = 100;
     // Levels each seed plays to the win. Usually 30.
     int levels = 30;
-    // Worker processes at once; 0: one per core the machine has. 1 plays in this process.
+    // Worker processes at once, each playing one seed; 0: one per core the machine has.
     int jobs = 0;
     PlayerBotSettings bot;
     // The table's rows are also written here as CSV, and the chart as SVG; empty: not written.
