@@ -232,7 +232,6 @@ int PlayWindow(CommandLine& line) {
         run.window.hidden = true;
         run.frames = run.frames > 0 ? run.frames : 1;
     }
-    std::unique_ptr<sky::runner::EventTrace> trace;
     std::ofstream traceFile;
     if (!line.windowTrace.empty()) {
         traceFile.open(line.windowTrace, std::ios::binary | std::ios::trunc);
@@ -240,14 +239,13 @@ int PlayWindow(CommandLine& line) {
             std::fprintf(stderr, "skythrow: cannot write the trace file %s\n", line.windowTrace.c_str());
             return 1;
         }
-        run.beforeScene = [&trace, &traceFile](World& world) {
-            trace = std::make_unique<sky::runner::EventTrace>(world, traceFile);
+        run.beforeScene = [&traceFile](World& world) -> std::shared_ptr<void> {
+            return std::make_shared<sky::runner::EventTrace>(world, traceFile);
         };
     }
     run.recordPath = line.recordFile;
     sky::runner::RegisterGameTypes();
     const int status = RunWindow(run);
-    trace.reset();
     if (traceFile.is_open() && !traceFile.flush()) {
         std::fprintf(stderr, "skythrow: writing the trace file %s failed: the trace is incomplete\n",
                      line.windowTrace.c_str());

@@ -67,6 +67,8 @@ private:
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<RecordingInput> recording_;
     std::unique_ptr<World> world_;
+    // What beforeScene gave back: after the world, so that it goes first.
+    std::shared_ptr<void> attached_;
     bool paused_ = false;
     int swapInterval_ = -1;
     Clock::time_point deadline_;
@@ -149,7 +151,7 @@ bool WindowLoop::LoadScene() {
     auto& library =
         world_->AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(options_.contentRoot));
     if (options_.beforeScene) {
-        options_.beforeScene(*world_);
+        attached_ = options_.beforeScene(*world_);
     }
     const ProblemList problems = library.LoadScene(options_.scene, *world_);
     for (const std::string& line : problems.Lines()) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ struct WindowRunOptions {
     // Play this recorded session back instead: its seed, its settings in memory, its input (the
     // person at the machine is not heard). Exact while the window keeps the recorded size.
     const SessionRecord* replay = nullptr;
-    // Called with the world once it exists, before the scene loads (a trace listens from here).
-    std::function<void(World&)> beforeScene;
+    // Called with the world once it exists, before the scene loads (a trace listens from here);
+    // what it returns is kept until just before the world goes.
+    std::function<std::shared_ptr<void>(World&)> beforeScene;
 };
 
 // Runs until the window closes or the frames are done. 0 when all went well; 1 when no window
