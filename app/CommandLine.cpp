@@ -66,6 +66,43 @@ bool ParseCount(std::string_view text, int& count) {
     return true;
 }
 
+// A whole number of at least 0.
+bool ParseAmount(std::string_view text, int& amount) {
+    long long number = 0;
+    if (!ParseNumber(text, number) || number < 0 || number > 100'000'000) {
+        return false;
+    }
+    amount = static_cast<int>(number);
+    return true;
+}
+
+// Seconds from 0 to 60, as a decimal number.
+bool ParseSeconds(std::string_view text, float& seconds) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !(value >= 0.0 && value <= 60.0)) {
+        return false;
+    }
+    seconds = static_cast<float>(value);
+    return true;
+}
+
+// The bot's pause before each throw: one number of seconds, or the shortest and the longest.
+bool ParseReaction(std::string_view text, sky::runner::PlayerBotSettings& bot) {
+    const std::size_t comma = text.find(',');
+    float shortest = 0.0f;
+    float longest = 0.0f;
+    if (!ParseSeconds(text.substr(0, comma), shortest) ||
+        !ParseSeconds(comma == std::string_view::npos ? text : text.substr(comma + 1), longest) ||
+        longest < shortest) {
+        return false;
+    }
+    bot.pauseMinSeconds = shortest;
+    bot.pauseMaxSeconds = longest;
+    return true;
+}
+
 bool ParseFrame(std::string_view text, std::vector<std::int64_t>& frames) {
     int frame = 0;
     if (!ParseCount(text, frame)) {
@@ -79,6 +116,10 @@ bool ParseFrame(std::string_view text, std::vector<std::int64_t>& frames) {
 constexpr unsigned InWindow = 1; // a window, or its screenshot
 constexpr unsigned InHeadless = 2;
 constexpr unsigned InValidate = 4;
+constexpr unsigned InBalance = 8;
+// Not a mode of its own: a window or headless run that plays back a --replay file, which only
+// the options marked with it go with.
+constexpr unsigned InReplay = 16;
 
 unsigned ModeBit(Mode mode) {
     switch (mode) {
@@ -86,6 +127,8 @@ unsigned ModeBit(Mode mode) {
         return InHeadless;
     case Mode::Validate:
         return InValidate;
+    case Mode::Balance:
+        return InBalance;
     case Mode::Window:
     case Mode::Help:
         break;
@@ -97,7 +140,7 @@ std::string ModesText(unsigned modes) {
     std::string text;
     for (const auto& [bit, name] :
          {std::pair{InWindow, "a window or --screenshot"}, std::pair{InHeadless, "--headless"},
-          std::pair{InValidate, "--validate"}}) {
+          std::pair{InValidate, "--validate"}, std::pair{InBalance, "--balance"}}) {
         if (modes & bit) {
             text += text.empty() ? "" : " or ";
             text += name;
@@ -116,7 +159,7 @@ struct OptionRow {
     std::string_view wants;
 };
 
-constexpr unsigned Anywhere = InWindow | InHeadless | InValidate;
+constexpr unsigned Anywhere = InWindow | InHeadless | InValidate | InBalance | InReplay;
 
 // NOTE: --headless and --validate choose the mode wherever they stand, so whether an option goes
 // with the mode is checked once the whole line is read.
@@ -139,28 +182,40 @@ constexpr OptionRow OPTIONS[] = {
          return true;
      },
      ""},
-    {"--scene", "FILE", InWindow | InHeadless,
+    {"--balance", "", Anywhere,
+     [](CommandLine& l, std::string_view) {
+         l.mode = Mode::Balance;
+         return true;
+     },
+     ""},
+    {"--scene", "FILE", InWindow | InHeadless | InBalance | InReplay,
      [](CommandLine& l, std::string_view v) {
          l.scene = v;
          return true;
      },
      ""},
-    {"--width", "N", InWindow,
-     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.window.width); },
+    {"--width", "N", InWindow | InReplay,
+     [](CommandLine& l, std::string_view v) {
+         l.windowSizeGiven = true;
+         return ParseCount(v, l.run.window.width);
+     },
      "a whole number of at least 1"},
-    {"--height", "N", InWindow,
-     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.window.height); },
+    {"--height", "N", InWindow | InReplay,
+     [](CommandLine& l, std::string_view v) {
+         l.windowSizeGiven = true;
+         return ParseCount(v, l.run.window.height);
+     },
      "a whole number of at least 1"},
-    {"--fullscreen", "", InWindow,
+    {"--fullscreen", "", InWindow | InReplay,
      [](CommandLine& l, std::string_view) {
          l.run.window.fullscreen = true;
          return true;
      },
      ""},
-    {"--frames", "N", InWindow,
+    {"--frames", "N", InWindow | InReplay,
      [](CommandLine& l, std::string_view v) { return ParseCount(v, l.run.frames); },
      "a whole number of at least 1"},
-    {"--screenshot", "FILE", InWindow,
+    {"--screenshot", "FILE", InWindow | InReplay,
      [](CommandLine& l, std::string_view v) {
          l.run.screenshotPath = v;
          return true;
@@ -182,11 +237,15 @@ constexpr OptionRow OPTIONS[] = {
          return true;
      },
      "X,Y in whole pixels"},
-    {"--levels", "N", InHeadless,
-     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.headless.levels); },
+    {"--levels", "N", InHeadless | InBalance,
+     [](CommandLine& l, std::string_view v) {
+         return ParseCount(v, l.headless.levels) && ParseCount(v, l.balance.levels);
+     },
      "a whole number of at least 1"},
-    {"--seed", "S", InHeadless,
-     [](CommandLine& l, std::string_view v) { return ParseUnsigned(v, l.headless.seed); },
+    {"--seed", "S", InWindow | InHeadless,
+     [](CommandLine& l, std::string_view v) {
+         return ParseUnsigned(v, l.headless.seed) && ParseUnsigned(v, l.run.seed);
+     },
      "a whole number from 0 to 18446744073709551615"},
     {"--settings", "FILE", InHeadless,
      [](CommandLine& l, std::string_view v) {
@@ -194,13 +253,55 @@ constexpr OptionRow OPTIONS[] = {
          return true;
      },
      ""},
-    {"--trace", "FILE", InHeadless,
+    {"--trace", "FILE", InWindow | InHeadless | InReplay,
      [](CommandLine& l, std::string_view v) {
          l.headless.traceFile = v;
+         l.windowTrace = v;
          return true;
      },
      ""},
-    {"--verbose", "", InHeadless,
+    {"--record", "FILE", InWindow,
+     [](CommandLine& l, std::string_view v) {
+         l.recordFile = v;
+         return true;
+     },
+     ""},
+    {"--replay", "FILE", InWindow | InHeadless | InReplay,
+     [](CommandLine& l, std::string_view v) {
+         l.replayFile = v;
+         return true;
+     },
+     ""},
+    {"--seeds", "N", InBalance,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.seeds); },
+     "a whole number of at least 1"},
+    {"--jobs", "J", InBalance,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.jobs); },
+     "a whole number of at least 1"},
+    {"--csv", "FILE", InBalance,
+     [](CommandLine& l, std::string_view v) {
+         l.balance.csvFile = v;
+         return true;
+     },
+     ""},
+    {"--svg", "FILE", InBalance,
+     [](CommandLine& l, std::string_view v) {
+         l.balance.svgFile = v;
+         return true;
+     },
+     ""},
+    {"--bot-error", "FRAMES", InHeadless | InBalance,
+     [](CommandLine& l, std::string_view v) {
+         return ParseAmount(v, l.headless.bot.holdErrorFrames) &&
+                ParseAmount(v, l.balance.bot.holdErrorFrames);
+     },
+     "a whole number of frames, at least 0"},
+    {"--bot-reaction", "SECONDS", InHeadless | InBalance,
+     [](CommandLine& l, std::string_view v) {
+         return ParseReaction(v, l.headless.bot) && ParseReaction(v, l.balance.bot);
+     },
+     "seconds from 0 to 60, or the shortest and the longest as MIN,MAX"},
+    {"--verbose", "", InHeadless | InBalance | InReplay,
      [](CommandLine& l, std::string_view) {
          l.verbose = true;
          return true;
@@ -257,9 +358,14 @@ int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::
         }
         given.push_back(row);
     }
+    const bool replay = !line.replayFile.empty();
     for (const OptionRow* row : given) {
         if ((row->modes & ModeBit(line.mode)) == 0) {
             return Fail(std::string(row->name) + " only goes with " + ModesText(row->modes));
+        }
+        // The replayed file says what these would: the seed, the settings, the input.
+        if (replay && (row->modes & InReplay) == 0) {
+            return Fail(std::string(row->name) + " does not go with --replay");
         }
     }
     if (line.mode == Mode::Validate && line.files.empty()) {

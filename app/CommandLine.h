@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "platform/backend/gl/WindowRun.h"
+#include "runner/BalanceRun.h"
 #include "runner/HeadlessRun.h"
 
 namespace sky::app {
 
-enum class Mode { Window, Validate, Help, Headless };
+enum class Mode { Window, Validate, Help, Headless, Balance };
 
 struct CommandLine {
     Mode mode = Mode::Window;
@@ -21,6 +22,15 @@ struct CommandLine {
     std::vector<std::filesystem::path> files;
     platform::WindowRunOptions run;
     sky::runner::HeadlessRunOptions headless;
+    sky::runner::BalanceOptions balance;
+    // With --record: the window's session is written here. With --replay: the session played
+    // back, in a window or headless.
+    std::filesystem::path recordFile;
+    std::filesystem::path replayFile;
+    // With a window: its trace (a headless run keeps it in `headless`).
+    std::filesystem::path windowTrace;
+    // --width or --height was given (a replay otherwise opens the window the session had).
+    bool windowSizeGiven = false;
     // With --headless: the game's information lines too, not only its warnings and errors.
     bool verbose = false;
 };

@@ -1,6 +1,7 @@
 // skythrow: the game's entry point. Parses the options, then runs a scene in a window (the
 // default), writes a screenshot of one, plays it with a bot and no window (--headless), or checks
 // content files (--validate).
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -19,11 +21,15 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "platform/backend/SessionRecord.h"
 #include "platform/backend/gl/WindowRun.h"
 #include "platform/core/Log.h"
 #include "platform/scenefile/ContentLibrary.h"
+#include "runner/BalanceRun.h"
+#include "runner/EventTrace.h"
 #include "runner/GameTypes.h"
 #include "runner/HeadlessRun.h"
+#include "runner/ReplayRun.h"
 
 namespace {
 
@@ -38,7 +44,12 @@ void PrintHelp() {
         "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
         "       skythrow --validate [--content DIR] FILE...\n"
         "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
-        "                          [--verbose] [--profile]\n"
+        "                          [--bot-error FRAMES] [--bot-reaction SECONDS] [--verbose] [--profile]\n"
+        "       skythrow --balance [--seeds N] [--levels M] [--jobs J] [--csv FILE] [--svg FILE] [--scene "
+        "FILE]\n"
+        "                          [--bot-error FRAMES] [--bot-reaction SECONDS]\n"
+        "       skythrow --record FILE [--seed S] [--trace FILE] [window options]\n"
+        "       skythrow --replay FILE [--headless] [--trace FILE] [--scene FILE]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window on the\n"
         "loading screen (content/scenes/Loading.json), which loads the game's scene\n"
@@ -74,16 +85,39 @@ void PrintHelp() {
         "                        <N> levels, <won> won, <frames> frames, <seconds> s simulated\n"
         "  --levels N          with --headless: levels to play (3)\n"
         "  --seed S            with --headless: seeds the game and the bot, any whole number from\n"
-        "                      0 to 18446744073709551615 (1); the same seed plays the same course\n"
+        "                      0 to 18446744073709551615 (1); the same seed plays the same course;\n"
+        "                      with a window: seeds the game (a fixed seed unless given)\n"
         "  --settings FILE     with --headless: keep stored settings in FILE (by default they\n"
         "                      live in memory and are gone after the run)\n"
-        "  --trace FILE        with --headless: write every event as it is raised to FILE, one\n"
-        "                      JSON object a line\n"
-        "  --verbose           with --headless: print the game's information lines on stderr\n"
+        "  --trace FILE        with --headless, a window or --replay: write every event as it is\n"
+        "                      raised to FILE, one JSON object a line\n"
+        "  --verbose           with --headless or --balance: print the game's information lines on stderr\n"
         "                      too (by default only its warnings and errors)\n"
         "  --profile           with --headless: after the summary, the mean time per frame of each\n"
         "                      phase of the world's step, physics split into Bullet's step and the\n"
         "                      engine's work around it\n"
+        "  --bot-error FRAMES  with --headless or --balance: the bot's aim error, drawn evenly from\n"
+        "                      minus to plus this many frames of holding (8)\n"
+        "  --bot-reaction SECONDS\n"
+        "                      with --headless or --balance: the bot's pause after each throw before\n"
+        "                      it looks for the next, one number or MIN,MAX drawn evenly (0.25,0.75)\n"
+        "  --balance           play seeds 1 to N of the scene headless, each until it has won M\n"
+        "                      levels (a level lost 10 times in a row ends the seed), and print a\n"
+        "                      row per level: seeds, attempts, win rate, first-try win rate, median\n"
+        "                      and 90th-percentile length, losses to opponents, to misses and\n"
+        "                      otherwise, median score, coins; progress goes to stderr\n"
+        "  --seeds N           with --balance: seeds to play (100)\n"
+        "  --levels M          with --balance: levels each seed plays to the win (30)\n"
+        "  --jobs J            with --balance: processes playing at once (the machine's cores); the\n"
+        "                      report is the same for any J\n"
+        "  --csv FILE          with --balance: write the rows as CSV too\n"
+        "  --svg FILE          with --balance: write a chart of win rate and median length by level\n"
+
+        "  --record FILE       with a window: write the seed, the scene, the stored settings it\n"
+        "                      starts from and every input event with its frame to FILE\n"
+        "  --replay FILE       play a recorded session again, frame for frame, in a window (its\n"
+        "                      input replaces the player's) or with --headless; a file of another\n"
+        "                      scene, a newer format or with a damaged line is refused\n"
         "\n"
         "Each option goes only with the modes it is listed for; one given to another mode, an\n"
         "unknown one, or one missing its value is refused before anything runs. Paths are\n"
@@ -191,6 +225,19 @@ int PlayWindow(CommandLine& line) {
                      run.contentRoot.c_str());
         return 1;
     }
+    SessionRecord session;
+    if (!line.replayFile.empty()) {
+        sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile, {}};
+        if (!sky::runner::LoadSession(replay, session, std::cerr)) {
+            return 1;
+        }
+        run.replay = &session;
+        // The window the session was played in, unless asked for another.
+        run.window.width = line.windowSizeGiven ? run.window.width : session.header.screen.width;
+        run.window.height = line.windowSizeGiven ? run.window.height : session.header.screen.height;
+        run.frames = run.frames > 0 ? std::min<std::int64_t>(run.frames, session.frames)
+                                    : static_cast<int>(session.frames);
+    }
     if (!run.screenshotPath.empty()) {
         if (const std::string why = WhyUnwritable(run.screenshotPath); !why.empty()) {
             std::fprintf(stderr, "skythrow: cannot write the screenshot %s: %s\n", run.screenshotPath.c_str(),
@@ -200,11 +247,29 @@ int PlayWindow(CommandLine& line) {
         run.window.hidden = true;
         run.frames = run.frames > 0 ? run.frames : 1;
     }
+    std::ofstream traceFile;
+    if (!line.windowTrace.empty()) {
+        traceFile.open(line.windowTrace, std::ios::binary | std::ios::trunc);
+        if (!traceFile.is_open()) {
+            std::fprintf(stderr, "skythrow: cannot write the trace file %s\n", line.windowTrace.c_str());
+            return 1;
+        }
+        run.beforeScene = [&traceFile](World& world) -> std::shared_ptr<void> {
+            return std::make_shared<sky::runner::EventTrace>(world, traceFile);
+        };
+    }
+    run.recordPath = line.recordFile;
     sky::runner::RegisterGameTypes();
-    return RunWindow(run);
+    const int status = RunWindow(run);
+    if (traceFile.is_open() && !traceFile.flush()) {
+        std::fprintf(stderr, "skythrow: writing the trace file %s failed: the trace is incomplete\n",
+                     line.windowTrace.c_str());
+        return 1;
+    }
+    return status;
 }
 
-// Plays the levels with the bot and prints their course.
+// Plays the levels with the bot and prints their course, or replays a session with no window.
 int PlayHeadless(CommandLine& line) {
     const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
     sky::runner::HeadlessRunOptions& run = line.headless;
@@ -218,7 +283,28 @@ int PlayHeadless(CommandLine& line) {
     if (!line.verbose) {
         quiet.emplace(LogLevel::Warning);
     }
+    if (!line.replayFile.empty()) {
+        const sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile,
+                                                   run.traceFile};
+        return sky::runner::RunReplay(replay, std::cout, std::cerr);
+    }
     return sky::runner::RunHeadless(run, std::cout, std::cerr);
+}
+
+// Plays many seeds headless and prints the balancing report.
+int PlayBalance(CommandLine& line) {
+    const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
+    sky::runner::BalanceOptions& run = line.balance;
+    if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
+        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
+                     run.contentRoot.c_str());
+        return 1;
+    }
+    std::optional<LogFilter> quiet;
+    if (!line.verbose) {
+        quiet.emplace(LogLevel::Warning);
+    }
+    return sky::runner::RunBalance(run, std::cout, std::cerr);
 }
 
 } // namespace
@@ -234,6 +320,8 @@ int main(int argc, char** argv) {
         return 0;
     case Mode::Headless:
         return PlayHeadless(line);
+    case Mode::Balance:
+        return PlayBalance(line);
     case Mode::Validate:
         return Validate(line.files, line.contentRoot) ? 0 : 1;
     case Mode::Window:

@@ -67,11 +67,28 @@ LevelReferee::LevelReferee(World& world, int levels, RefereeTiming timing)
     EventBus& bus = world_.Events();
     wins_ = bus.Subscribe<GameEvent, &LevelReferee::OnSectionCompleted>(Events::SectionCompleted, *this);
     losses_ = bus.Subscribe<GameEvent, &LevelReferee::OnGameOver>(Events::GameOver, *this);
+    // NOTE: heard before the game's own listeners (the referee subscribes before the scene
+    // loads), so a miss is noted before the counter panel can answer it with a game over.
+    lastHoles_ = bus.Subscribe<GameEvent, &LevelReferee::OnLastHole>(Events::LASTHOLE, *this);
+    misses_ = bus.Subscribe<GameEvent, &LevelReferee::OnMissedKnife>(Events::MissedKnife, *this);
 }
 
 LevelReferee::~LevelReferee() {
     world_.Events().Unsubscribe(wins_);
     world_.Events().Unsubscribe(losses_);
+    world_.Events().Unsubscribe(lastHoles_);
+    world_.Events().Unsubscribe(misses_);
+}
+
+void LevelReferee::OnLastHole(const GameEvent& event) {
+    if (stage_ == Stage::Playing && event.EventValue != Events::PlayerName) {
+        opponentFinished_ = true;
+    }
+}
+
+int LevelReferee::Coins() {
+    const ui::GUIManager* hud = ui::GUIManager::Instance();
+    return hud != nullptr ? hud->coinsInt : 0;
 }
 
 void LevelReferee::NoteDecision(bool won) {
@@ -84,6 +101,12 @@ void LevelReferee::NoteDecision(bool won) {
     if (const MyGameManager* manager = MyGameManager::Instance()) {
         result.score = manager->ScorePlayer;
     }
+    if (!won) {
+        result.cause = missFrame_ == Frame() ? LossCause::Misses
+                       : opponentFinished_   ? LossCause::Opponent
+                                             : LossCause::Other;
+    }
+    result.coins = Coins() - coinsAtStart_;
     decided_ = result;
 }
 
@@ -124,6 +147,8 @@ std::optional<LevelResult> LevelReferee::AfterFrame() {
     // Nobody finished: lost, and no screen to wait for, since the game has not ended the level.
     current_.won = false;
     current_.timedOut = true;
+    current_.cause = LossCause::Timeout;
+    current_.coins = Coins() - coinsAtStart_;
     current_.frames = Frame() - startFrame_;
     if (const MyGameManager* manager = MyGameManager::Instance()) {
         current_.score = manager->ScorePlayer;
@@ -177,6 +202,9 @@ void LevelReferee::StartLevel(Operation operation) {
     decided_.reset();
     startFrame_ = Frame();
     current_ = LevelResult{};
+    opponentFinished_ = false;
+    missFrame_ = -1;
+    coinsAtStart_ = Coins();
     // Read after the operation: building the level may have wrapped the index past the last level.
     current_.level = MyGameManager::CurLevelNum;
 }

@@ -21,6 +21,11 @@ class World;
 
 namespace sky::runner {
 
+// Why a level was lost: an opponent passed the last section first, the player's misses ended it
+// (the game over raised in the frame of a "MissedKnife"), nobody finished in time, or something
+// else raised the game over.
+enum class LossCause { None, Opponent, Misses, Timeout, Other };
+
 struct LevelResult {
     // The game's index of the level played, counted from 0 (MyGameManager::CurLevelNum).
     int level = 0;
@@ -31,6 +36,10 @@ struct LevelResult {
     std::int64_t frames = 0;
     // Nobody finished it in time.
     bool timedOut = false;
+    // None for a won level.
+    LossCause cause = LossCause::None;
+    // Coins the heads-up display counted between the level's start and its decision.
+    int coins = 0;
 };
 
 struct RefereeTiming {
@@ -75,6 +84,10 @@ private:
     void OnSectionCompleted() { NoteDecision(true); }
     void OnGameOver() { NoteDecision(false); }
     void NoteDecision(bool won);
+    void OnLastHole(const platform::GameEvent& event);
+    void OnMissedKnife() { missFrame_ = Frame(); }
+    // The coin count on the heads-up display, 0 without one.
+    [[nodiscard]] static int Coins();
 
     platform::World& world_;
     const int levels_;
@@ -88,8 +101,15 @@ private:
     // Leaving: the frame of the decision, and whether the scene has the screen to wait for.
     std::int64_t decisionFrame_ = 0;
     bool screenExists_ = false;
+    // Playing: whether an opponent has passed its last section, the frame of the latest miss
+    // (-1: none yet) and the coin count when the level started.
+    bool opponentFinished_ = false;
+    std::int64_t missFrame_ = -1;
+    int coinsAtStart_ = 0;
     platform::Subscription wins_;
     platform::Subscription losses_;
+    platform::Subscription lastHoles_;
+    platform::Subscription misses_;
 };
 
 } // namespace sky::runner

@@ -34,7 +34,21 @@ TEST(CommandLine, WhatItTurnsDownIsSaidOnOneLineWithControlBytesWrittenOut) {
         {{"--headless", "\x1b[2J"}, "skythrow: unknown option '\\x1B[2J' (try --help)\n"},
         {{"--headless", "--levels"}, "skythrow: --levels needs a value: N (try --help)\n"},
         {{"--pointer", "3;4"}, "skythrow: --pointer wants X,Y in whole pixels (try --help)\n"},
-        {{"--verbose"}, "skythrow: --verbose only goes with --headless (try --help)\n"},
+        {{"--verbose"}, "skythrow: --verbose only goes with --headless or --balance (try --help)\n"},
+        {{"--balance", "--jobs", "0"}, "skythrow: --jobs wants a whole number of at least 1 (try --help)\n"},
+        {{"--balance", "--trace", "t.jsonl"},
+         "skythrow: --trace only goes with a window or --screenshot or --headless (try --help)\n"},
+        {{"--headless", "--bot-reaction", "0.9,0.1"},
+         "skythrow: --bot-reaction wants seconds from 0 to 60, or the shortest and the longest as MIN,MAX "
+         "(try --help)\n"},
+        {{"--balance", "--bot-error", "-2"},
+         "skythrow: --bot-error wants a whole number of frames, at least 0 (try --help)\n"},
+        {{"--record", "s.jsonl", "--headless"},
+         "skythrow: --record only goes with a window or --screenshot (try --help)\n"},
+        {{"--replay", "s.jsonl", "--headless", "--seed", "3"},
+         "skythrow: --seed does not go with --replay (try --help)\n"},
+        {{"--replay", "s.jsonl", "--balance"},
+         "skythrow: --replay only goes with a window or --screenshot or --headless (try --help)\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.said);
@@ -62,6 +76,32 @@ TEST(CommandLine, EachOptionLandsInTheRunItBelongsTo) {
     EXPECT_EQ(shot.line.run.pressFrames, (std::vector<std::int64_t>{2, 30}));
     ASSERT_TRUE(shot.line.run.pointer.has_value());
     EXPECT_EQ(shot.line.run.pointer->y, 20.0f);
+
+    const Parsed balance = Parse({"--balance", "--seeds", "7", "--levels", "5", "--jobs", "2", "--csv",
+                                  "b.csv", "--svg", "b.svg", "--bot-error", "0", "--bot-reaction", "0.5"});
+    ASSERT_EQ(balance.status, 0) << balance.err;
+    EXPECT_EQ(balance.line.mode, Mode::Balance);
+    EXPECT_EQ(balance.line.balance.seeds, 7);
+    EXPECT_EQ(balance.line.balance.levels, 5);
+    EXPECT_EQ(balance.line.balance.jobs, 2);
+    EXPECT_EQ(balance.line.balance.csvFile, "b.csv");
+    EXPECT_EQ(balance.line.balance.svgFile, "b.svg");
+    EXPECT_EQ(balance.line.balance.bot.holdErrorFrames, 0);
+    EXPECT_EQ(balance.line.balance.bot.pauseMinSeconds, 0.5f);
+    EXPECT_EQ(balance.line.balance.bot.pauseMaxSeconds, 0.5f);
+
+    const Parsed record = Parse({"--record", "s.jsonl", "--seed", "4", "--trace", "w.jsonl"});
+    ASSERT_EQ(record.status, 0) << record.err;
+    EXPECT_EQ(record.line.mode, Mode::Window);
+    EXPECT_EQ(record.line.recordFile, "s.jsonl");
+    EXPECT_EQ(record.line.run.seed, 4u);
+    EXPECT_EQ(record.line.windowTrace, "w.jsonl");
+
+    const Parsed replay = Parse({"--replay", "s.jsonl", "--headless", "--trace", "h.jsonl"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.line.mode, Mode::Headless);
+    EXPECT_EQ(replay.line.replayFile, "s.jsonl");
+    EXPECT_EQ(replay.line.headless.traceFile, "h.jsonl");
 
     const Parsed validate = Parse({"--validate", "a.json", "--content", "c", "b.json"});
     ASSERT_EQ(validate.status, 0) << validate.err;

@@ -19,41 +19,12 @@
 
 #include <stb_image.h>
 
+#include "GameBinary.h"
+
 namespace sky::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the game with `environment` set (VAR=value ...) and the arguments, and collects its
-// exit status and both outputs.
-Outcome RunGame(const std::string& environment, const std::string& arguments) {
-    // One folder per test: CTest runs them side by side.
-    const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_binary" /
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(folder);
-    const fs::path out = folder / "out.txt";
-    const fs::path err = folder / "err.txt";
-    // Mesa and SDL keep a few allocations to the end in sanitizer builds; they are theirs.
-    const std::string command = "env " + environment +
-                                " LSAN_OPTIONS=suppressions=" SKY_LSAN_SUPPRESSIONS " " + SKY_GAME_BINARY +
-                                " " + arguments + " >" + out.string() + " 2>" + err.string();
-    Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    const auto slurp = [](const fs::path& path) {
-        std::ifstream file(path);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    outcome.out = slurp(out);
-    outcome.err = slurp(err);
-    return outcome;
-}
 
 TEST(GameBinary, AScreenshotOfTheDefaultSceneIsAPortraitPngWithSomethingOnIt) {
     const std::string png = (fs::path(::testing::TempDir()) / "skythrow_default.png").string();
@@ -134,9 +105,11 @@ TEST(GameBinary, WithoutADisplayItSaysSoInOneLineAndSuggestsWhatWorks) {
 TEST(GameBinary, HelpListsEveryOptionAndBadValuesExit2) {
     const Outcome help = RunGame("", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--scene", "--content", "--width", "--height", "--fullscreen", "--frames",
-                               "--screenshot", "--press", "--release", "--pointer", "--validate",
-                               "--headless", "--levels", "--seed", "--settings", "--trace"}) {
+    for (const char* option : {"--scene",    "--content",    "--width",        "--height",  "--fullscreen",
+                               "--frames",   "--screenshot", "--press",        "--release", "--pointer",
+                               "--validate", "--headless",   "--levels",       "--seed",    "--settings",
+                               "--trace",    "--balance",    "--seeds",        "--jobs",    "--csv",
+                               "--svg",      "--bot-error",  "--bot-reaction", "--record",  "--replay"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const struct {
@@ -150,8 +123,11 @@ TEST(GameBinary, HelpListsEveryOptionAndBadValuesExit2) {
         {"--headless --seed 18446744073709551616", "--seed"},
         {"--headless --seed", "--seed"},
         {"--levels 2", "only goes with --headless"},
-        {"--screenshot x.png --seed 4", "only goes with --headless"},
-        {"--trace t.jsonl", "only goes with --headless"},
+        {"--screenshot x.png --settings s.json", "only goes with --headless"},
+        {"--screenshot x.png --profile", "only goes with --headless"},
+        {"--balance --seeds 0", "--seeds"},
+        {"--balance --bot-reaction fast", "--bot-reaction"},
+        {"--balance --record s.jsonl", "only goes with a window"},
         {"--validate x.json --settings s.json", "only goes with --headless"},
     };
     for (const auto& row : rows) {

@@ -32,6 +32,9 @@ public:
     void DeleteKey(std::string_view key) final;
     void DeleteAll() final;
 
+    // Every value, by key: what a recorded session starts from.
+    [[nodiscard]] const SettingValues& Values() const { return values_; }
+
 protected:
     // Called after every call that changed a value; a Set to the value already stored, or a
     // delete of a missing key, is not a change and does not call it.
@@ -43,7 +46,6 @@ protected:
         (void)wanted;
     }
 
-    [[nodiscard]] const SettingValues& Values() const { return values_; }
     // Replaces everything without calling OnChanged: for a backend loading what it saved.
     void ReplaceValues(SettingValues values) { values_ = std::move(values); }
 

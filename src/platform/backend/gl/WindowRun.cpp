@@ -12,6 +12,8 @@
 #include <SDL2/SDL.h>
 
 #include "platform/backend/ButtonPointer.h"
+#include "platform/backend/RecordingInput.h"
+#include "platform/backend/SessionRecorder.h"
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/SdlInput.h"
@@ -36,13 +38,17 @@ class WindowLoop {
 public:
     explicit WindowLoop(const WindowRunOptions& options)
         : options_(options), scripted_(!options.screenshotPath.empty() || !options.pressFrames.empty() ||
-                                       !options.releaseFrames.empty()) {}
+                                       !options.releaseFrames.empty() || options.replay != nullptr) {}
 
     int Run();
 
 private:
     [[nodiscard]] bool Open();
     [[nodiscard]] bool LoadScene();
+    [[nodiscard]] bool StartRecording();
+    [[nodiscard]] ScreenSize CurrentScreen() const;
+    // The end line of the session file; false when the file lost a write.
+    [[nodiscard]] bool EndRecording();
     void SetUpInput();
     // Handles the window's events; false once the player closes the window.
     [[nodiscard]] bool PumpEvents();
@@ -59,7 +65,11 @@ private:
     std::unique_ptr<GameWindow> window_;
     SdlInput sdlInput_;
     ScriptedInput script_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<RecordingInput> recording_;
     std::unique_ptr<World> world_;
+    // What beforeScene gave back: after the world, so that it goes first.
+    std::shared_ptr<void> attached_;
     bool paused_ = false;
     int swapInterval_ = -1;
     Clock::time_point deadline_;
@@ -77,8 +87,13 @@ bool WindowLoop::Open() {
     world_ = std::make_unique<World>();
     // Screenshots run as fast as the machine goes, components that pace in real time included.
     world_->GetFramePolicy().realTimePacing = Paced();
-    // Interactive runs keep the player's progress; scripted ones start fresh every time.
-    if (!scripted_) {
+    const SessionRecord* replay = options_.replay;
+    world_->GetRandom().Seed(replay != nullptr ? replay->header.seed : options_.seed);
+    // Interactive runs keep the player's progress; scripted ones start fresh every time, and a
+    // replay from what the session started with.
+    if (replay != nullptr) {
+        world_->SetSettings(StartingSettings(replay->header));
+    } else if (!scripted_) {
         world_->SetSettings(std::make_unique<FileSettings>(FileSettings::DefaultPath()));
     }
     // Before the scene wakes, so its first Awake already sees the real screen.
@@ -90,12 +105,55 @@ bool WindowLoop::Open() {
     Log::Info("WINDOW: " + window_->DescribeDriver() + ", " + std::to_string(screen.GetWidth()) + " x " +
               std::to_string(screen.GetHeight()));
     ButtonPointer::Of(*world_);
+    return StartRecording();
+}
+
+ScreenSize WindowLoop::CurrentScreen() const {
+    const Screen& screen = RenderSystem::Of(*world_).GetScreen();
+    return {screen.GetWidth(), screen.GetHeight(), screen.GetMode()};
+}
+
+bool WindowLoop::StartRecording() {
+    if (options_.recordPath.empty()) {
+        return true;
+    }
+    SessionHeader header;
+    header.scene = options_.scene;
+    header.sceneFingerprint = SceneFingerprint(options_.contentRoot / options_.scene);
+    header.seed = options_.seed;
+    header.screen = CurrentScreen();
+    header.graphicsMemory = RenderSystem::Of(*world_).GetGraphicsMemorySize();
+    if (const auto* stored = dynamic_cast<const SettingsStore*>(&world_->GetSettings())) {
+        header.settings = stored->Values();
+    }
+    std::string error;
+    recorder_ = SessionRecorder::Open(options_.recordPath, header, error);
+    if (!recorder_) {
+        std::fprintf(stderr, "skythrow: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WindowLoop::EndRecording() {
+    if (!recorder_) {
+        return true;
+    }
+    recorder_->End(world_->GetTime().FrameCount());
+    if (recorder_->Failed()) {
+        std::fprintf(stderr, "skythrow: writing the session file %s failed: it is incomplete\n",
+                     options_.recordPath.c_str());
+        return false;
+    }
     return true;
 }
 
 bool WindowLoop::LoadScene() {
     auto& library =
         world_->AddSystem<ContentLibrary>(std::make_unique<DirectoryContent>(options_.contentRoot));
+    if (options_.beforeScene) {
+        attached_ = options_.beforeScene(*world_);
+    }
     const ProblemList problems = library.LoadScene(options_.scene, *world_);
     for (const std::string& line : problems.Lines()) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -105,8 +163,21 @@ bool WindowLoop::LoadScene() {
 
 void WindowLoop::SetUpInput() {
     sdlInput_.SetWindowSize(window_->WindowSize(), window_->DrawableSize());
-    if (!scripted_) {
-        world_->GetInput().SetBackend(&sdlInput_);
+    InputBackend* source = &sdlInput_;
+    if (options_.replay != nullptr) {
+        for (const RecordedInput& input : options_.replay->inputs) {
+            script_.EventAt(input.frame, input.event);
+        }
+        source = &script_;
+    } else if (scripted_) {
+        source = &script_;
+    }
+    if (recorder_) {
+        recording_ = std::make_unique<RecordingInput>(*source, *recorder_);
+        source = recording_.get();
+    }
+    world_->GetInput().SetBackend(source);
+    if (!scripted_ || options_.replay != nullptr) {
         return;
     }
     const Screen& screen = RenderSystem::Of(*world_).GetScreen();
@@ -118,7 +189,6 @@ void WindowLoop::SetUpInput() {
     for (const std::int64_t frame : options_.releaseFrames) {
         script_.ReleaseAt(frame);
     }
-    world_->GetInput().SetBackend(&script_);
 }
 
 void WindowLoop::OnWindowEvent(const SDL_WindowEvent& event) {
@@ -214,20 +284,29 @@ int WindowLoop::Run() {
             continue;
         }
         ApplySwapInterval();
+        if (recorder_) {
+            recorder_->Screen(world_->GetTime().FrameCount() + 1, ScreenChangeAt::BeforeStep,
+                              CurrentScreen());
+        }
         world_->Step();
         if (!scripted_) {
             SyncTextInput(*world_);
         }
+        if (recorder_) {
+            recorder_->Screen(world_->GetTime().FrameCount(), ScreenChangeAt::Drawn, CurrentScreen());
+            recorder_->EndFrame();
+        }
         if (options_.frames > 0 && world_->GetTime().FrameCount() >= options_.frames) {
             // Read before the swap: the back buffer holds the frame only until then.
-            return options_.screenshotPath.empty() || WriteScreenshot() ? 0 : 1;
+            const bool shot = options_.screenshotPath.empty() || WriteScreenshot();
+            return EndRecording() && shot ? 0 : 1;
         }
         window_->Swap();
         if (Paced()) {
             Pace();
         }
     }
-    return 0;
+    return EndRecording() ? 0 : 1;
 }
 
 } // namespace

@@ -6,15 +6,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/backend/SessionRecord.h"
 #include "platform/backend/gl/GameWindow.h"
+#include "platform/core/Random.h"
 
 namespace sky::platform {
+
+class World;
 
 struct WindowRunOptions {
     WindowSettings window;
@@ -34,11 +40,21 @@ struct WindowRunOptions {
     // Where scripted presses happen, in screen pixels from the bottom-left; the screen's centre
     // when not given.
     std::optional<glm::vec2> pointer;
+    // Seeds the world's generator.
+    std::uint64_t seed = Random::DefaultSeed;
+    // Write the session here as it is played (its seed, settings, screen and every input event).
+    std::filesystem::path recordPath;
+    // Play this recorded session back instead: its seed, its settings in memory, its input (the
+    // person at the machine is not heard). Exact while the window keeps the recorded size.
+    const SessionRecord* replay = nullptr;
+    // Called with the world once it exists, before the scene loads (a trace listens from here);
+    // what it returns is kept until just before the world goes.
+    std::function<std::shared_ptr<void>(World&)> beforeScene;
 };
 
 // Runs until the window closes or the frames are done. 0 when all went well; 1 when no window
 // could be opened (said in one line on stderr), the scene did not load (its problems listed)
-// or the screenshot could not be written.
+// or the screenshot or the session file could not be written.
 [[nodiscard]] int RunWindow(const WindowRunOptions& options);
 
 } // namespace sky::platform

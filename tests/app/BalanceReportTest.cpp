@@ -1,0 +1,189 @@
+// The balancing report on a small case: its figures are those of the headless runs it stands for
+// (the per-level lines of `--headless --seed S` and their traces), whatever the number of
+// processes that played them, and its chart is a picture a browser opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameBinary.h"
+
+namespace sky::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Seeds = 3;
+constexpr int Levels = 3;
+// Large enough that the bot loses now and then, so that the loss columns have something to count.
+constexpr const char* BotError = "30";
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+struct Attempt {
+    bool won = false;
+    int score = 0;
+    long long frames = 0;
+    // An opponent's "LASTHOLE" came before the game over in this attempt.
+    bool lostToOpponent = false;
+};
+
+// What one row should say, from the attempts the headless lines show for it.
+struct Expected {
+    int seeds = 0;
+    int firstTryWins = 0;
+    std::vector<Attempt> attempts;
+};
+
+template <typename T> T NearestRank(std::vector<T> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
+    return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+std::string OneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// The attempts of one seed's headless run, each with whether an opponent finished before the
+// level was lost (read from the trace: the level's lines run from one "SectionStart" to the next).
+std::vector<Attempt> HeadlessAttempts(int seed, const fs::path& trace) {
+    const Outcome run =
+        RunGame("", "--headless --seed " + std::to_string(seed) + " --levels 12 --bot-error " + BotError +
+                        " --trace " + trace.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<Attempt> attempts;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        int level = 0;
+        char result[8] = {};
+        Attempt attempt;
+        if (std::sscanf(line.c_str(), "level %d: %7s score %d frames %lld", &level, result, &attempt.score,
+                        &attempt.frames) == 4) {
+            attempt.won = std::string(result) == "won";
+            attempts.push_back(attempt);
+        }
+    }
+    std::istringstream events(Slurp(trace));
+    std::size_t attempt = 0;
+    bool opponentFinished = false;
+    bool started = false;
+    for (std::string line; std::getline(events, line) && attempt < attempts.size();) {
+        if (line.find("\"event\": \"SectionStart\"") != std::string::npos) {
+            if (started) {
+                ++attempt;
+            }
+            started = true;
+            opponentFinished = false;
+        } else if (line.find("\"event\": \"LASTHOLE\"") != std::string::npos &&
+                   line.find("\"value\": \"Player\"") == std::string::npos) {
+            opponentFinished = true;
+        } else if (line.find("\"event\": \"GameOver\"") != std::string::npos && attempt < attempts.size()) {
+            attempts[attempt].lostToOpponent = opponentFinished;
+        }
+    }
+    return attempts;
+}
+
+TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "skythwantedbalance";
+    fs::create_directories(folder);
+    const std::string common = "--balance --seeds " + std::to_string(Seeds) + " --levels " +
+                               std::to_string(Levels) + " --bot-error " + BotError;
+    const Outcome one = RunGame("", common + " --jobs 1 --csv " + (folder / "one.csv").string());
+    const Outcome three = RunGame("", common + " --jobs 3 --csv " + (folder / "three.csv").string() +
+                                          " --svg " + (folder / "chart.svg").string());
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.out, one.out);
+    EXPECT_EQ(Slurp(folder / "three.csv"), Slurp(folder / "one.csv"));
+    EXPECT_NE(one.err.find("seeds done 3 of 3"), std::string::npos) << one.err;
+    EXPECT_EQ(one.out.rfind("balance of scenes/SampleScene.json: seeds 1 to 3, 3 levels each; bot aim error "
+                            "+-30 frames, reaction 0.25 to 0.75 s\n",
+                            0),
+              0u)
+        << one.out;
+
+    std::vector<Expected> expected(Levels);
+    for (int seed = 1; seed <= Seeds; ++seed) {
+        const std::vector<Attempt> attempts =
+            HeadlessAttempts(seed, folder / ("trace" + std::to_string(seed) + ".jsonl"));
+        int row = 0;
+        bool first = true;
+        for (const Attempt& attempt : attempts) {
+            if (row == Levels) {
+                break;
+            }
+            expected[row].seeds += first ? 1 : 0;
+            expected[row].firstTryWins += first && attempt.won ? 1 : 0;
+            expected[row].attempts.push_back(attempt);
+            first = attempt.won;
+            row += attempt.won ? 1 : 0;
+        }
+        ASSERT_EQ(row, Levels) << "seed " << seed << " won fewer than " << Levels
+                               << " of its first 12 levels";
+    }
+
+    std::istringstream csv(Slurp(folder / "one.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "level,seeds,attempts,win_percent,first_try_percent,median_seconds,p90_seconds,"
+                    "lost_to_opponents,lost_to_misses,lost_otherwise,median_score,coins");
+    int lossesSeen = 0;
+    for (int row = 0; row < Levels; ++row) {
+        ASSERT_TRUE(std::getline(csv, line));
+        SCOPED_TRACE(line);
+        const Expected& want = expected[row];
+        std::vector<long long> frames;
+        std::vector<int> scores;
+        int wins = 0;
+        int toOpponents = 0;
+        for (const Attempt& attempt : want.attempts) {
+            frames.push_back(attempt.frames);
+            scores.push_back(attempt.score);
+            wins += attempt.won ? 1 : 0;
+            toOpponents += !attempt.won && attempt.lostToOpponent ? 1 : 0;
+        }
+        const int attempts = static_cast<int>(want.attempts.size());
+        lossesSeen += attempts - wins;
+        const std::string wanted =
+            std::to_string(row + 1) + "," + std::to_string(want.seeds) + "," + std::to_string(attempts) +
+            "," + OneDecimal(100.0 * wins / attempts) + "," +
+            OneDecimal(100.0 * want.firstTryWins / want.seeds) + "," +
+            OneDecimal(NearestRank(frames, 0.5) / 60.0) + "," + OneDecimal(NearestRank(frames, 0.9) / 60.0) +
+            "," + std::to_string(toOpponents) + ",0," + std::to_string(attempts - wins - toOpponents) + "," +
+            std::to_string(NearestRank(scores, 0.5)) + ",";
+        // The coins (the last column) are not in the headless lines.
+        EXPECT_EQ(line.substr(0, line.rfind(',') + 1), wanted);
+    }
+    EXPECT_GT(lossesSeen, 0) << "the case shows no loss; raise the bot's error";
+
+    const std::string chart = Slurp(folder / "chart.svg");
+    EXPECT_EQ(chart.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+    EXPECT_EQ(Count(chart, "<polyline"), 2);
+    EXPECT_EQ(Count(chart, "<circle"), 2 * Levels);
+    EXPECT_TRUE(chart.ends_with("</svg>\n"));
+}
+
+} // namespace
+} // namespace sky::testing

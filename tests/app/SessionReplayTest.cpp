@@ -1,0 +1,168 @@
+// Recording a session and playing it again: a scripted window session of two levels replays
+// headless with the same trace, line for line, and a session file that is damaged, newer than
+// the game or from another scene is refused with the file and the line that gave it away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameBinary.h"
+#include "platform/backend/SessionRecord.h"
+#include "platform/backend/SessionRecorder.h"
+#include "runner/ReplayRun.h"
+
+namespace sky::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+fs::path TestFolder() {
+    const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_sessions" /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(SessionReplay, AWindowSessionOfTwoLevelsReplaysHeadlessWithTheSameTrace) {
+    const fs::path folder = TestFolder();
+    const fs::path session = folder / "session.jsonl";
+    const fs::path windowTrace = folder / "window.jsonl";
+    const fs::path replayTrace = folder / "replay.jsonl";
+    // A tap every 40 frames where the start screen's PLAY and the death screen's Restart sit
+    // (the middle, a third of the way up): it starts the level, throws short (and misses) while
+    // the opponents race, and restarts once they have won.
+    std::string taps;
+    for (int frame = 30; frame < 4800; frame += 40) {
+        taps += " --press " + std::to_string(frame) + " --release " + std::to_string(frame + 1);
+    }
+    const Outcome played = RunGame("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1",
+                                   "--frames 4800 --width 180 --height 320 --pointer 90,110" + taps +
+                                       " --record " + session.string() + " --trace " + windowTrace.string() +
+                                       " --screenshot " + (folder / "last.png").string());
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::string window = Slurp(windowTrace);
+    const int decided =
+        Count(window, "\"event\": \"GameOver\"") + Count(window, "\"event\": \"SectionCompleted\"");
+    ASSERT_GE(decided, 2) << "the script must last two levels";
+    const std::string recorded = Slurp(session);
+    EXPECT_EQ(Count(recorded, "\"input\": \"ButtonDown\""), 120);
+    EXPECT_EQ(Count(recorded, "\"end\": true"), 1);
+
+    const Outcome replayed =
+        RunGame("", "--headless --replay " + session.string() + " --trace " + replayTrace.string());
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out.rfind("replayed 4800 frames of " + session.string() + ", 360 input events", 0), 0u)
+        << replayed.out;
+    EXPECT_EQ(Slurp(replayTrace), window);
+}
+
+// A short valid session on the game's scene, written the way the window writes one.
+std::vector<std::string> ValidSessionLines(const fs::path& file) {
+    SessionHeader header;
+    header.scene = "scenes/SampleScene.json";
+    header.sceneFingerprint = SceneFingerprint(fs::path(SKY_CONTENT_DIR) / header.scene);
+    header.seed = 5;
+    header.settings["MaxPassedLevel"] = 1;
+    std::string error;
+    {
+        const std::unique_ptr<SessionRecorder> recorder = SessionRecorder::Open(file, header, error);
+        EXPECT_NE(recorder, nullptr) << error;
+        recorder->Input(10, InputEvent::PointerMoved({360.0f, 420.5f}));
+        recorder->Input(10, InputEvent::ButtonDown(0));
+        recorder->Input(11, InputEvent::ButtonUp(0));
+        recorder->Input(50, InputEvent::KeyDown(Key::Space));
+        recorder->End(90);
+    }
+    std::vector<std::string> lines;
+    std::istringstream text(Slurp(file));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(SessionReplay, ASessionFileItCannotTrustIsRefusedWithItsFileAndLine) {
+    const fs::path folder = TestFolder();
+    const fs::path file = folder / "session.jsonl";
+    const std::vector<std::string> valid = ValidSessionLines(file);
+    ASSERT_EQ(valid.size(), 6u);
+    const auto Replace = [&valid](std::size_t index, std::string line) {
+        std::vector<std::string> lines = valid;
+        lines[index] = std::move(line);
+        return lines;
+    };
+    const auto Swap = [&valid](const std::string& from, const std::string& to) {
+        std::vector<std::string> lines = valid;
+        lines[0].replace(lines[0].find(from), from.size(), to);
+        return lines;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        // Written after the last line's break, or in place of it when empty.
+        bool lastLineEnds;
+        std::string scene;
+        std::string said;
+    } rows[] = {
+        {"as written", valid, true, "scenes/SampleScene.json", ""},
+        {"a line cut in half", Replace(2, valid[2].substr(0, 20)), true, "scenes/SampleScene.json",
+         ":3: not a JSON object"},
+        {"a newer format", Swap("\"version\":1", "\"version\":2"), true, "scenes/SampleScene.json",
+         ":1: format version 2, this game reads version 1"},
+        {"a frame that goes back", Replace(4, "{\"frame\": 3, \"input\": \"KeyUp\", \"key\": \"Space\"}"),
+         true, "scenes/SampleScene.json", ":5: frame 3 comes after frame 11"},
+        {"an input it does not know", Replace(3, "{\"frame\": 11, \"input\": \"Shake\"}"), true,
+         "scenes/SampleScene.json", ":4: unknown input \"Shake\""},
+        {"a button number out of range",
+         Replace(2, "{\"frame\": 10, \"input\": \"ButtonDown\", \"button\": 7}"), true,
+         "scenes/SampleScene.json", ":3: \"button\" is outside 0 to 2"},
+        {"a last line the recording stopped in", valid, false, "scenes/SampleScene.json", ":6: cut off"},
+        {"another scene", valid, true, "scenes/Range.json",
+         ":1: recorded on scenes/SampleScene.json, not on scenes/Range.json"},
+        {"its scene as it was before", Swap("\"sceneFingerprint\":\"", "\"sceneFingerprint\":\"0"), true,
+         "scenes/SampleScene.json", ":1: scenes/SampleScene.json has changed since the session was recorded"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            for (std::size_t i = 0; i < row.lines.size(); ++i) {
+                out << row.lines[i] << (i + 1 < row.lines.size() || row.lastLineEnds ? "\n" : "");
+            }
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = runner::RunReplay({SKY_CONTENT_DIR, row.scene, file, {}}, out, err);
+        if (row.said.empty()) {
+            EXPECT_EQ(status, 0) << err.str();
+            EXPECT_EQ(out.str(),
+                      "replayed 90 frames of " + file.string() + ", 4 input events, 1.5 s simulated\n");
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str().rfind("skythrow: " + file.string() + row.said, 0), 0u) << err.str();
+        EXPECT_EQ(Count(err.str(), "\n"), 1) << err.str();
+    }
+}
+
+} // namespace
+} // namespace sky::testing
