@@ -271,7 +271,11 @@ int PlayWindow(CommandLine& line) {
 
 // Plays the levels with the bot and prints their course, or replays a session with no window.
 int PlayHeadless(CommandLine& line) {
-    const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
+    // A session was recorded in a window, which opens on the loading screen unless told otherwise.
+    const bool replaying = !line.replayFile.empty();
+    const fs::path scene = !line.scene.empty() ? line.scene
+                           : replaying         ? DefaultWindowScene(line.contentRoot)
+                                               : DefaultScene(line.contentRoot);
     sky::runner::HeadlessRunOptions& run = line.headless;
     if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
         std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
@@ -283,7 +287,7 @@ int PlayHeadless(CommandLine& line) {
     if (!line.verbose) {
         quiet.emplace(LogLevel::Warning);
     }
-    if (!line.replayFile.empty()) {
+    if (replaying) {
         const sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile,
                                                    run.traceFile};
         return sky::runner::RunReplay(replay, std::cout, std::cerr);
