@@ -2,36 +2,43 @@
 
 #include "flow/GameEvents.h"
 #include "flow/LevelSectionSpawner.h"
-#include "flow/MyGameManager.h"
 
 namespace sky::flow {
 
 using namespace platform;
 
-bool BossLevelRhythm::IsBossLevel(int levelIndex) const {
-    return everyNthLevel > 0 && (levelIndex + 1) % everyNthLevel == 0;
-}
-
-void BossLevelRhythm::Awake() {
-    // The manager has read the stored level count at its own creation, before any Awake here
-    // that comes later in the scene.
-    levelReached = MyGameManager::CurLevelNum;
-}
-
 void BossLevelRhythm::OnEnable() {
+    Subscribe<&BossLevelRhythm::OnBossFight>(GameEvents::BOSSFIGHT);
     Subscribe<&BossLevelRhythm::OnResetCam>(GameEvents::RESETCAM);
+    Subscribe<&BossLevelRhythm::OnSectionStart>(GameEvents::SectionStart);
     Subscribe<&BossLevelRhythm::OnSectionCompleted>(GameEvents::SectionCompleted);
 }
 
 void BossLevelRhythm::OnResetCam() {
+    playingBossLevel = bossLevelDue;
     LevelSectionSpawner* spawner = LevelSectionSpawner::Instance();
-    if (spawner != nullptr && IsBossLevel(levelReached)) {
+    if (spawner != nullptr && playingBossLevel) {
         spawner->MarkBossLevel();
     }
 }
 
+void BossLevelRhythm::OnSectionStart() {
+    if (playingBossLevel) {
+        onBossLevelStart.Invoke();
+    }
+}
+
+void BossLevelRhythm::OnSectionCompleted() {
+    if (playingBossLevel) {
+        bossLevelDue = false;
+        playingBossLevel = false;
+    }
+}
+
 void BossLevelRhythm::Describe(TypeInfo<BossLevelRhythm>& t) {
-    t.Field("everyNthLevel", &BossLevelRhythm::everyNthLevel);
+    t.Field("onBossLevelStart", &BossLevelRhythm::onBossLevelStart);
+    t.Field("bossLevelDue", &BossLevelRhythm::bossLevelDue);
+    t.Field("playingBossLevel", &BossLevelRhythm::playingBossLevel);
 }
 
 } // namespace sky::flow

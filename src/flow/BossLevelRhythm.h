@@ -1,11 +1,10 @@
-// BossLevelRhythm: decides which levels are boss levels. Every `everyNthLevel`-th level the
-// player reaches (the 4th, 8th, 12th, ... with the usual 4) ends in a boss piece instead of the
-// castle: it marks the level at the spawner just before a level operation builds it, and a
-// lost boss level is played again as one. It counts levels itself, from the level the game
-// starts at, because the level index stops at the last design record. Depends on the section
-// spawner, the game manager's level index and the event names.
+// BossLevelRhythm: turns a "BOSSFIGHT" into a boss level. The HUD's boss-count row raises it with
+// the third win of every group of four levels (or at start-up, for a game resumed there); the next
+// level built after it ends in a boss piece instead of the castle, and stays a boss level until it
+// is won, so a lost one is played again as one. Depends on the section spawner and the event names.
 #pragma once
 
+#include "platform/core/Action.h"
 #include "platform/core/Component.h"
 
 namespace sky::flow {
@@ -13,27 +12,31 @@ namespace sky::flow {
 class BossLevelRhythm final : public platform::Component {
 public:
     /* SETTINGS */
-    // Every this many levels one is a boss level; 0 or less: none is. Usually 4.
-    int everyNthLevel = 4;
+    // Run as each attempt at a boss level starts ("SectionStart"): the scene shows the boss's
+    // canvas with it.
+    platform::ActionList onBossLevelStart;
 
     /* STATE */
-    // Index of the level being played, counted from 0, as the player goes on past the last record.
-    int levelReached = 0;
-
-    [[nodiscard]] bool IsBossLevel(int levelIndex) const;
+    // A boss fight was announced and its level not yet won.
+    bool bossLevelDue = false;
+    // The level in play is a boss level.
+    bool playingBossLevel = false;
 
     /* LIFECYCLE */
-    void Awake() override;
-    // Hears "RESETCAM" (a level operation is about to build) and "SectionCompleted" while active.
+    // Hears "BOSSFIGHT", "RESETCAM" (a level operation is about to build), "SectionStart" and
+    // "SectionCompleted" while active.
     void OnEnable() override;
 
     static void Describe(platform::TypeInfo<BossLevelRhythm>& t);
 
 private:
+    void OnBossFight() { bossLevelDue = true; }
     void OnResetCam();
-    // NOTE: as the manager does, every "SectionCompleted" counts a level, so a level won twice
-    // over (a countdown and a finish) moves the rhythm on by two.
-    void OnSectionCompleted() { ++levelReached; }
+    void OnSectionStart();
+    // NOTE: only the boss level's own win settles the fight: the win that announces it (the
+    // third of a group) comes in the same event, and which of the two hears it first is the
+    // scene's order.
+    void OnSectionCompleted();
 };
 
 } // namespace sky::flow

@@ -201,11 +201,13 @@ TEST_F(MenuGameScene, ALossHidesTheHudForTheDeathScreenAndRestartBringsItBack) {
     EXPECT_EQ(Up(), Names{"HUD"});
 }
 
-TEST_F(MenuGameScene, ABossFightSwapsTheHudForTheBossCanvasWithTheLevelsPointsAsLives) {
-    Load(0, 0);
+TEST_F(MenuGameScene, ABossLevelSwapsTheHudForTheBossCanvasWithTheLevelsPointsAsLives) {
+    // Three levels of a group of four passed: the boss-count row announces the fight as the game
+    // starts, and the level PLAY starts is the boss level.
+    Load(3, 0);
+    StepFrames(1);
+    EXPECT_EQ(Up(), Names{"Start"}) << "nothing of the boss before the level starts";
     Click("Start/Play");
-    StepSeconds(1.0);
-    Raise("BOSSFIGHT");
     StepSeconds(1.0);
     EXPECT_EQ(Up(), Names{"Boss"});
     EXPECT_EQ(TextOf("Boss/Name"), "BOSS");
