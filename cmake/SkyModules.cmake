@@ -29,7 +29,10 @@ function(sky_tests name dir label)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} sky_testkit GTest::gtest GTest::gmock)
+    # Each build's tests keep their files in a folder of the build's own, so that the release and
+    # sanitizer builds (or two checkouts) can run their tests at the same time.
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/test-tmp")
     gtest_discover_tests(${name}
-        PROPERTIES LABELS ${label}
+        PROPERTIES LABELS ${label} ENVIRONMENT "TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/"
         DISCOVERY_TIMEOUT 60)
 endfunction()

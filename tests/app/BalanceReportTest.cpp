@@ -106,7 +106,7 @@ std::vector<Attempt> HeadlessAttempts(int seed, const fs::path& trace) {
 }
 
 TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "skythwantedbalance";
+    const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_balance";
     fs::create_directories(folder);
     const std::string common = "--balance --seeds " + std::to_string(Seeds) + " --levels " +
                                std::to_string(Levels) + " --bot-error " + BotError;
