@@ -78,6 +78,8 @@ void BulletWorld::SyncFromTransforms() {
     // Both walks last the whole phase: a collider that changes owner neither joins nor leaves
     // the lists, and a body met in the first walk keeps its slot for the second.
     const auto bodies = bodies_.BeginWalk();
+    // Nothing in here reparents; a teleport's new stamps end the kept answers by themselves.
+    Transform::BeginChangeWalk();
     const bool checkLayers =
         std::exchange(layerChangesSeen_, Entity::LayerChanges()) != Entity::LayerChanges();
     colliders_.ForEach([this, checkLayers](Collider* collider) { SyncCollider(*collider, checkLayers); });
@@ -115,7 +117,7 @@ void BulletWorld::SyncCollider(Collider& collider, bool checkLayer) {
     const Transform& transform = collider.GetTransform();
     if (state.owner == nullptr) {
         // Static (or a character): follows its transform, wherever game code put it.
-        if (!transform.WorldPoseChangedSince(state.syncStamp)) {
+        if (!transform.WorldPoseChangedInWalkSince(state.syncStamp)) {
             return;
         }
         state.syncStamp = Transform::LatestChangeStamp();
@@ -169,7 +171,7 @@ void BulletWorld::SyncBody(RigidBody& body) {
     state.velocityBeforeStep = ToGlm(rigid.getLinearVelocity());
     const Transform& transform = body.GetTransform();
 
-    const bool transformMoved = transform.WorldPoseChangedSince(state.syncStamp);
+    const bool transformMoved = transform.WorldPoseChangedInWalkSince(state.syncStamp);
     if (transformMoved) {
         state.syncStamp = Transform::LatestChangeStamp();
         // A new scale changes the sizes of its colliders.

@@ -109,7 +109,9 @@ void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger
 }
 
 void ContactTracker::EndStep(StandingTest standing, const void* context) {
-    std::sort(touchKeys_.begin(), touchKeys_.end(), PairOrder<TouchKey>);
+    // A lambda rather than the function itself, so that the compare is inlined.
+    std::sort(touchKeys_.begin(), touchKeys_.end(),
+              [](const TouchKey& x, const TouchKey& y) { return PairOrder(x, y); });
 
     // Runs of touches of one pair become one pair with its points side by side.
     gathered_.clear();
