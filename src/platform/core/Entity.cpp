@@ -18,6 +18,7 @@ std::unique_ptr<Entity> Entity::CreateTemplate(std::string name) {
 void Entity::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32);
     layer_ = layer;
+    ++layerChanges_;
 }
 
 void Entity::SetActive(bool active) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     // 0 to 31.
     [[nodiscard]] int GetLayer() const { return layer_; }
     void SetLayer(int layer);
+    // How many times any entity's layer was set: whoever keeps a copy of layers (physics, each
+    // step) sees at a glance that it need not look again.
+    [[nodiscard]] static std::uint64_t LayerChanges() { return layerChanges_; }
 
     /* ACTIVATION */
     [[nodiscard]] bool IsActiveSelf() const { return activeSelf_; }
@@ -98,6 +102,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Entity.h"
@@ -124,6 +126,15 @@ bool Transform::WorldPoseChangedSince(std::uint64_t stamp) const {
         }
     }
     return false;
+}
+
+std::uint64_t Transform::LatestStampInChain() const {
+    if (keptWalk_ != walk_) {
+        const Transform* parent = GetParent();
+        keptLatestInChain_ = parent ? std::max(changeStamp_, parent->LatestStampInChain()) : changeStamp_;
+        keptWalk_ = walk_;
+    }
+    return keptLatestInChain_;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -90,18 +90,35 @@ public:
     // The last stamp handed out to any transform; a stamp taken now is "up to date".
     [[nodiscard]] static std::uint64_t LatestChangeStamp() { return latestChangeStamp_; }
     [[nodiscard]] bool WorldPoseChangedSince(std::uint64_t stamp) const;
+    // A walk over many transforms that asks the same as WorldPoseChangedSince of each: from
+    // BeginChangeWalk until the next change of any stamp, each transform's answer is kept, so
+    // transforms that share ancestors climb the shared part once. Only for a walk in which nothing
+    // reparents without a stamp (a system's own pass over its members, with no game code in it).
+    static void BeginChangeWalk() { ++walk_; }
+    [[nodiscard]] bool WorldPoseChangedInWalkSince(std::uint64_t stamp) const {
+        return LatestStampInChain() > stamp;
+    }
 
 private:
     friend class Entity;
     friend class World;
     explicit Transform(Entity& entity) : entity_(&entity) {}
 
-    void Touch() { changeStamp_ = ++latestChangeStamp_; }
+    void Touch() {
+        changeStamp_ = ++latestChangeStamp_;
+        ++walk_;
+    }
+    // The highest stamp of this transform and its ancestors, kept for the walk under way.
+    [[nodiscard]] std::uint64_t LatestStampInChain() const;
 
     static inline std::uint64_t latestChangeStamp_ = 0;
+    // Which walk the kept answers belong to; moves on with every walk and every change.
+    static inline std::uint64_t walk_ = 1;
 
     Entity* entity_;
     std::uint64_t changeStamp_ = 0;
+    mutable std::uint64_t keptWalk_ = 0;
+    mutable std::uint64_t keptLatestInChain_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -2,6 +2,7 @@
 // back to their transforms, and the step's contacts become callbacks.
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
@@ -77,7 +78,11 @@ void BulletWorld::SyncFromTransforms() {
     // Both walks last the whole phase: a collider that changes owner neither joins nor leaves
     // the lists, and a body met in the first walk keeps its slot for the second.
     const auto bodies = bodies_.BeginWalk();
-    colliders_.ForEach([this](Collider* collider) { SyncCollider(*collider); });
+    // Nothing in here reparents; a teleport's new stamps end the kept answers by themselves.
+    Transform::BeginChangeWalk();
+    const bool checkLayers =
+        std::exchange(layerChangesSeen_, Entity::LayerChanges()) != Entity::LayerChanges();
+    colliders_.ForEach([this, checkLayers](Collider* collider) { SyncCollider(*collider, checkLayers); });
     for (RigidBody* body : rebuildQueue_) {
         if (body->state_->world == this && body->state_->needsRebuild) {
             RebuildBody(*body);
@@ -91,12 +96,11 @@ void BulletWorld::SyncFromTransforms() {
     }
 }
 
-void BulletWorld::SyncCollider(Collider& collider) {
+void BulletWorld::SyncCollider(Collider& collider, bool checkLayer) {
     ColliderState& state = *collider.state_;
-    const Transform& transform = collider.GetTransform();
 
     // A new layer changes which pairs may exist.
-    if (const int layer = LayerOf(collider); layer != state.layer) {
+    if (const int layer = checkLayer ? LayerOf(collider) : state.layer; layer != state.layer) {
         state.layer = layer;
         if (state.object) {
             RefreshPairs(*state.object);
@@ -105,9 +109,15 @@ void BulletWorld::SyncCollider(Collider& collider) {
         }
     }
 
+    // Part of a body, on the body's own entity: it moves only with the body, which is the body's
+    // business.
+    if (state.onOwnerEntity) {
+        return;
+    }
+    const Transform& transform = collider.GetTransform();
     if (state.owner == nullptr) {
         // Static (or a character): follows its transform, wherever game code put it.
-        if (!transform.WorldPoseChangedSince(state.syncStamp)) {
+        if (!transform.WorldPoseChangedInWalkSince(state.syncStamp)) {
             return;
         }
         state.syncStamp = Transform::LatestChangeStamp();
@@ -136,8 +146,7 @@ void BulletWorld::SyncCollider(Collider& collider) {
     // Part of a body: only a move between the collider and its body matters here; the body's
     // own moves are the body's business.
     RigidBody& owner = *state.owner;
-    if (&transform == &owner.GetTransform() ||
-        !ChangedBelow(transform, owner.GetTransform(), state.syncStamp)) {
+    if (!ChangedBelow(transform, owner.GetTransform(), state.syncStamp)) {
         return;
     }
     state.syncStamp = Transform::LatestChangeStamp();
@@ -162,7 +171,7 @@ void BulletWorld::SyncBody(RigidBody& body) {
     state.velocityBeforeStep = ToGlm(rigid.getLinearVelocity());
     const Transform& transform = body.GetTransform();
 
-    const bool transformMoved = transform.WorldPoseChangedSince(state.syncStamp);
+    const bool transformMoved = transform.WorldPoseChangedInWalkSince(state.syncStamp);
     if (transformMoved) {
         state.syncStamp = Transform::LatestChangeStamp();
         // A new scale changes the sizes of its colliders.
@@ -221,14 +230,20 @@ void BulletWorld::WritePosesBack() {
         BodyState& state = *body->state_;
         const bool simulated = !body->isKinematic_ && state.body->isActive();
         if (simulated || state.movedByRequest) {
+            // Settles once its pose is back, below.
             writeBack_.push_back({DepthOf(body->GetTransform()), state.slot, body});
-        } else if (state.moved) {
+            continue;
+        }
+        if (state.moved) {
             // A kinematic body that followed its transform: the transform is already there.
             const btTransform entityPose = state.body->getWorldTransform() * state.entityToBody.inverse();
             for (Collider* trigger : state.triggers) {
                 PlaceSensor(*trigger, entityPose);
             }
         }
+        // Nothing below touches this body again. (Settling only sets its own objects' activation,
+        // which nothing done for other bodies reads.)
+        SettleActivation(*body);
     }
     // Parents first: a child's world pose is only right once its parent's is.
     std::sort(writeBack_.begin(), writeBack_.end(), [](const WriteBack& x, const WriteBack& y) {
@@ -247,11 +262,7 @@ void BulletWorld::WritePosesBack() {
         for (Collider* trigger : state.triggers) {
             PlaceSensor(*trigger, entityPose);
         }
-    }
-    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
-        if (RigidBody* body = bodies_[i]) {
-            SettleActivation(*body);
-        }
+        SettleActivation(*entry.body);
     }
 }
 

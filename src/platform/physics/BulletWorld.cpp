@@ -162,6 +162,7 @@ BulletWorld::~BulletWorld() {
                 dynamics_->removeCollisionObject(state.object.get());
             }
             state.owner = nullptr;
+            state.onOwnerEntity = false;
             state.world = nullptr;
         }
     }
@@ -386,6 +387,7 @@ void BulletWorld::BuildShape(Collider& collider) {
 void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
     ColliderState& state = *collider.state_;
     state.owner = owner;
+    state.onOwnerEntity = owner != nullptr && &owner->GetEntity() == &collider.GetEntity();
     const btTransform pose = ToBullet(collider.GetWorldPose());
 
     if (owner && !collider.isTrigger_) {
@@ -456,6 +458,7 @@ void BulletWorld::Detach(Collider& collider) {
         state.object.reset();
     }
     RigidBody* owner = std::exchange(state.owner, nullptr);
+    state.onOwnerEntity = false;
     if (owner && owner->state_->world == this) {
         BodyState& body = *owner->state_;
         if (state.role == Role::Sensor) {
@@ -552,6 +555,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
         }
         member.object.reset();
         member.owner = nullptr;
+        member.onOwnerEntity = false;
         if (collider->IsActiveAndEnabled()) {
             Attach(*collider, FindOwner(*collider));
         }

@@ -59,6 +59,9 @@ struct ColliderState {
     // NOTE: membership is undone in OnDisable before anything can be destroyed, so the
     // pointers between bodies and colliders are never stale.
     RigidBody* owner = nullptr;
+    // It sits on its owner's own entity, so it moves only with the body (and nothing between the
+    // two can change): kept with `owner`.
+    bool onOwnerEntity = false;
     // Pose of the shape in the owner's entity frame (position and rotation, no scale).
     btTransform inBody = btTransform::getIdentity();
     // Transform change stamp this collider was last brought in line with.
@@ -209,7 +212,8 @@ private:
 
     /* STEP PHASES */
     void SyncFromTransforms();
-    void SyncCollider(Collider& collider);
+    // `checkLayer`: some entity's layer was set since the last sync, so this one's may differ.
+    void SyncCollider(Collider& collider, bool checkLayer);
     void SyncBody(RigidBody& body);
     void WritePosesBack();
     void GatherContacts();
@@ -261,6 +265,8 @@ private:
     int nextRuleId_ = 1;
     std::vector<int> freeRuleIds_;
     bool pairsRebuilt_ = true;
+    // Entity::LayerChanges() when the colliders' layers were last compared with their entities'.
+    std::uint64_t layerChangesSeen_ = 0;
 };
 
 } // namespace sky::platform::bullet

@@ -3,7 +3,6 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
@@ -24,8 +23,15 @@ std::uint64_t KeyOf(const Collider& collider) {
     return (std::uint64_t{id.index} << 32) | id.generation;
 }
 
+// By (a, b, trigger) and nothing else: a touch's index in its key must not decide where it goes.
 template <class Record> bool PairOrder(const Record& x, const Record& y) {
-    return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
+    if (x.a != y.a) {
+        return x.a < y.a;
+    }
+    if (x.b != y.b) {
+        return x.b < y.b;
+    }
+    return x.trigger < y.trigger;
 }
 
 template <class X, class Y> bool SamePair(const X& x, const Y& y) {
@@ -73,6 +79,7 @@ template <class Call> void ToSide(Collider& side, HookMask hook, Call&& call) {
 
 ContactTracker::ContactTracker() {
     touches_.reserve(InitialTouches);
+    touchKeys_.reserve(InitialTouches);
     points_.reserve(InitialTouches);
     flipped_.reserve(64);
     gathered_.reserve(InitialPairs);
@@ -83,33 +90,39 @@ ContactTracker::ContactTracker() {
 
 void ContactTracker::BeginStep() {
     touches_.clear();
+    touchKeys_.clear();
 }
 
 void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger,
                               const ContactPoint& pointOnA, glm::vec3 relativeVelocity, Source sourceOfA,
                               Source sourceOfB) {
-    Touch touch{KeyOf(a), KeyOf(b), trigger, pointOnA, relativeVelocity, sourceOfA, sourceOfB};
-    if (touch.b < touch.a) {
-        std::swap(touch.a, touch.b);
+    TouchKey key{KeyOf(a), KeyOf(b), trigger, static_cast<std::uint32_t>(touches_.size())};
+    Touch touch{pointOnA, relativeVelocity, sourceOfA, sourceOfB};
+    if (key.b < key.a) {
+        std::swap(key.a, key.b);
         std::swap(touch.sourceA, touch.sourceB);
         touch.point.normal = -touch.point.normal;
         touch.relativeVelocity = -touch.relativeVelocity;
     }
+    touchKeys_.push_back(key);
     touches_.push_back(touch);
 }
 
 void ContactTracker::EndStep(StandingTest standing, const void* context) {
-    std::sort(touches_.begin(), touches_.end(), PairOrder<Touch>);
+    // A lambda rather than the function itself, so that the compare is inlined.
+    std::sort(touchKeys_.begin(), touchKeys_.end(),
+              [](const TouchKey& x, const TouchKey& y) { return PairOrder(x, y); });
 
     // Runs of touches of one pair become one pair with its points side by side.
     gathered_.clear();
     points_.clear();
-    for (const Touch& touch : touches_) {
-        if (gathered_.empty() || !SamePair(gathered_.back(), touch)) {
-            gathered_.push_back({touch.a, touch.b, touch.trigger, static_cast<std::uint32_t>(points_.size()),
-                                 0, touch.relativeVelocity, touch.sourceA, touch.sourceB});
+    for (const TouchKey& key : touchKeys_) {
+        const Touch& touch = touches_[key.touch];
+        if (gathered_.empty() || !SamePair(gathered_.back(), key)) {
+            gathered_.push_back({key.a, key.b, key.trigger, static_cast<std::uint32_t>(points_.size()), 0,
+                                 touch.relativeVelocity, touch.sourceA, touch.sourceB});
         }
-        if (!touch.trigger) {
+        if (!key.trigger) {
             points_.push_back(touch.point);
             ++gathered_.back().pointCount;
         }

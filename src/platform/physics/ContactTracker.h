@@ -49,14 +49,19 @@ private:
     // A collider's id packed into one number (index high, generation low), so that pairs sort and
     // compare as plain integers; `a` is always the smaller.
     using Key = std::uint64_t;
+    // A touch is sorted by its pair alone, through a small record that points at the rest, so the
+    // sort moves a third of the bytes; the order it leaves is the one sorting whole touches would.
     struct Touch {
-        Key a;
-        Key b;
-        bool trigger;
         ContactPoint point;
         glm::vec3 relativeVelocity;
         Source sourceA;
         Source sourceB;
+    };
+    struct TouchKey {
+        Key a;
+        Key b;
+        bool trigger;
+        std::uint32_t touch;
     };
     struct Pair {
         Key a;
@@ -89,6 +94,7 @@ private:
     void DeliverTrigger(const Event& event, Collider& a, Collider& b);
 
     std::vector<Touch> touches_;
+    std::vector<TouchKey> touchKeys_;
     std::vector<ContactPoint> points_;
     // Sorted by (a, b, trigger), with a before b in id order: the pairs gathered in this step,
     // the pairs after it (gathered and standing) and the pairs after the last step.

@@ -160,5 +160,62 @@ TEST_F(Transforms, EveryChangeToTheChainMarksTheWorldPoseAsChanged) {
     }
 }
 
+// Physics asks every member once per step within one walk: an answer kept for a shared ancestor
+// must never hide a change made after it was kept, by the transform itself or by any ancestor.
+TEST_F(Transforms, AWalkAnswersAsTheChainDoesAfterEveryChange) {
+    Entity& other = world.CreateEntity("Other");
+    Entity& sibling = parent.CreateChild("Sibling");
+    Entity& grandchild = child.CreateChild("Grandchild");
+    Transform& t = grandchild.GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"its own position",
+         [&] {
+             t.SetLocalPosition({1.0f, 0.0f, 0.0f});
+         },
+         true},
+        {"the parent's rotation",
+         [&] {
+             child.GetTransform().SetLocalEulerAngles({0.0f, 5.0f, 0.0f});
+         },
+         true},
+        {"the root's scale", [&] { parent.GetTransform().SetLocalScale(glm::vec3(3.0f)); }, true},
+        {"a sibling of the parent",
+         [&] {
+             sibling.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+         },
+         false},
+        {"the parent moved under another root",
+         [&] { child.GetTransform().SetParent(&other.GetTransform()); }, true},
+        {"the new root moved",
+         [&] {
+             other.GetTransform().SetPosition({0.0f, 0.0f, 9.0f});
+         },
+         true},
+        {"the old root moved",
+         [&] {
+             parent.GetTransform().SetPosition({0.0f, 0.0f, 9.0f});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = Transform::LatestChangeStamp();
+        Transform::BeginChangeWalk();
+        // Kept: the sibling shares the root, the grandchild every ancestor.
+        ASSERT_FALSE(sibling.GetTransform().WorldPoseChangedInWalkSince(before)) << c.what;
+        ASSERT_FALSE(t.WorldPoseChangedInWalkSince(before)) << c.what;
+        c.change();
+        EXPECT_EQ(t.WorldPoseChangedSince(before), c.moves) << c.what;
+        EXPECT_EQ(t.WorldPoseChangedInWalkSince(before), c.moves) << c.what;
+        Transform::BeginChangeWalk();
+        EXPECT_EQ(t.WorldPoseChangedInWalkSince(before), c.moves) << c.what << ", in a new walk";
+    }
+}
+
 } // namespace
 } // namespace sky::platform
