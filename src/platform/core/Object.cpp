@@ -1,5 +1,10 @@
 #include "platform/core/Object.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/ProgramStatics.h"
+
 namespace sky::platform {
 
 namespace {
@@ -8,6 +13,16 @@ std::vector<std::uint32_t>& FreeSlots() {
     return free;
 }
 std::size_t liveCount = 0;
+
+// Slots are handed out from the back of the free list, last freed first, so a second run in one
+// process would number its objects in the order the first run destroyed its own; and objects
+// are ordered by id where the simulation needs an order (contacts). Lowest first again, a run
+// numbers its objects 1, 2, 3, ... as a freshly started program does and plays the same course.
+// Generations are kept, so handles left over from the run before still read as null.
+[[maybe_unused]] const bool registered = ProgramStatics::RegisterReset([] {
+    std::vector<std::uint32_t>& free = FreeSlots();
+    std::sort(free.begin(), free.end(), std::greater<>());
+});
 } // namespace
 
 std::vector<Object::Slot>& Object::Slots() {
