@@ -133,6 +133,9 @@ std::optional<LevelResult> LevelReferee::AfterFrame() {
     if (decided_.has_value()) {
         current_ = *decided_;
         decided_.reset();
+        // Counted again at the end of the deciding frame: the scene pays a won level's coins out
+        // as it hears the same event that decided it, and may hear it after the referee.
+        current_.coins = Coins() - coinsAtStart_;
         ++decidedLevels_;
         stage_ = Stage::Leaving;
         decisionFrame_ = Frame();

@@ -158,10 +158,12 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
         std::vector<int> scores;
         int wins = 0;
         int toOpponents = 0;
+        int wonPoints = 0;
         for (const Attempt& attempt : want.attempts) {
             frames.push_back(attempt.frames);
             scores.push_back(attempt.score);
             wins += attempt.won ? 1 : 0;
+            wonPoints += attempt.won ? attempt.score : 0;
             toOpponents += !attempt.won && attempt.lostToOpponent ? 1 : 0;
         }
         const int attempts = static_cast<int>(want.attempts.size());
@@ -173,8 +175,9 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
             OneDecimal(NearestRank(frames, 0.5) / 60.0) + "," + OneDecimal(NearestRank(frames, 0.9) / 60.0) +
             "," + std::to_string(toOpponents) + ",0," + std::to_string(attempts - wins - toOpponents) + "," +
             std::to_string(NearestRank(scores, 0.5)) + ",";
-        // The coins (the last column) are not in the headless lines.
         EXPECT_EQ(line.substr(0, line.rfind(',') + 1), wanted);
+        // The game's scene pays a coin for every point of a won level.
+        EXPECT_EQ(line.substr(line.rfind(',') + 1), std::to_string(wonPoints));
     }
     EXPECT_GT(lossesSeen, 0) << "the case shows no loss; raise the bot's error";
 
