@@ -25,7 +25,9 @@ void BreakBoxScript::Break() {
     }
     const platform::Transform& box = GetTransform();
     const glm::vec3 centre = box.GetPosition();
-    Entity& copy = GetWorld().Instantiate(*broken, centre, box.GetRotation());
+    // Made where the box belonged (its section), so the pieces leave with what they were part of
+    // instead of piling up at the scene root for the rest of the run.
+    Entity& copy = GetWorld().Instantiate(*broken, centre, box.GetRotation(), box.GetParent());
     for (RigidBody* piece : copy.GetComponentsInChildren<RigidBody>()) {
         piece->AddExplosionForce(BreakForce, centre, BreakRadius, 0.0f, platform::ForceMode::Force);
     }

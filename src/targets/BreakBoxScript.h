@@ -20,7 +20,8 @@ public:
     platform::Ref<platform::Entity> breakedBox;
 
     /* OPERATIONS */
-    // Broken copy in place, its bodies pushed away from the box's centre, the box destroyed.
+    // Broken copy in place, under the box's own parent so that it goes when the box's section
+    // goes, its bodies pushed away from the box's centre, the box destroyed.
     // Without breakedBox the box stays whole (reported once).
     void Break();
 

@@ -385,6 +385,36 @@ TEST_F(ExplosivesTest, BreakingABoxLeavesItsBrokenCopyInPlaceWithThePiecesFlying
     EXPECT_GT(copy->Find("Half1")->GetComponent<RigidBody>()->GetVelocity().x, 0.0f);
 }
 
+// The pieces belong where the box did: a section that goes back to the pool at the end of its level
+// takes them along instead of leaving them in the next level's way, one more crate each level.
+TEST_F(ExplosivesTest, TheBrokenCopyBelongsToTheBoxsParentAndLeavesWithIt) {
+    auto broken = Entity::CreateTemplate("Broken");
+    Entity& piece = broken->CreateChild("Piece");
+    piece.GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    piece.AddComponent<BoxCollider>().SetSize(glm::vec3(0.4f));
+    piece.AddComponent<RigidBody>().SetUseGravity(false);
+    Entity& section = world.CreateEntity("Section");
+    section.GetTransform().SetPosition({10.0f, 0.0f, 20.0f});
+    Entity& box = section.CreateChild("Box");
+    box.GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+    box.AddComponent<BreakBoxScript>().breakedBox = broken.get();
+    const std::size_t rootsBefore = world.GetRootCount();
+
+    box.GetComponent<BreakBoxScript>()->Break();
+    world.Step();
+    Entity* copy = world.Find("Section/Broken(Clone)");
+    ASSERT_NE(copy, nullptr) << "made in the box's section";
+    EXPECT_EQ(world.GetRootCount(), rootsBefore) << "nothing new at the scene root";
+    EXPECT_EQ(copy->GetTransform().GetPosition(), glm::vec3(11.0f, 2.0f, 23.0f)) << "where the box stood";
+    const platform::Ref<Entity> copyRef = copy;
+    const platform::Ref<RigidBody> pieceBody = copy->Find("Piece")->GetComponent<RigidBody>();
+
+    world.Destroy(section);
+    world.Step();
+    EXPECT_FALSE(copyRef);
+    EXPECT_FALSE(pieceBody);
+}
+
 class SpawnBonusTest : public testing::TestWorld {
 protected:
     SpawnBonusTest() {

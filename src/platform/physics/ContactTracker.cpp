@@ -14,9 +14,31 @@ namespace sky::platform {
 
 namespace {
 
-// Room for a busy scene before the first growth; growth after that is rare and kept for good.
+// Room for a busy scene before the first growth; growth after that is rare.
 constexpr std::size_t InitialTouches = 1024;
 constexpr std::size_t InitialPairs = 512;
+constexpr std::size_t InitialFlipped = 64;
+// A crowd (a long level's weapons piled into one spot, each touching all the others) can need ten
+// times the usual room for a while. What it grew is given back once this many steps in a row have
+// used less than a quarter of it: a minute of game time, so that a scene that needs its room again
+// soon keeps it, and a run of thousands of levels does not keep its most crowded moment's memory.
+constexpr int QuietStepsBeforeGivingBack = 3000;
+
+// Room for `wanted` records (or for what `records` holds, if more), contents kept.
+template <class Record> void ShrinkTo(std::vector<Record>& records, std::size_t wanted) {
+    wanted = std::max(wanted, records.size());
+    if (records.capacity() <= wanted) {
+        return;
+    }
+    std::vector<Record> smaller;
+    smaller.reserve(wanted);
+    smaller.assign(records.begin(), records.end());
+    records.swap(smaller);
+}
+
+template <class Record> bool Crowded(const std::vector<Record>& records, std::size_t initial) {
+    return records.capacity() > initial && records.size() * 4 > records.capacity();
+}
 
 std::uint64_t KeyOf(const Collider& collider) {
     const ObjectId id = collider.GetId();
@@ -81,7 +103,7 @@ ContactTracker::ContactTracker() {
     touches_.reserve(InitialTouches);
     touchKeys_.reserve(InitialTouches);
     points_.reserve(InitialTouches);
-    flipped_.reserve(64);
+    flipped_.reserve(InitialFlipped);
     gathered_.reserve(InitialPairs);
     current_.reserve(InitialPairs);
     previous_.reserve(InitialPairs);
@@ -167,6 +189,41 @@ void ContactTracker::EndStep(StandingTest standing, const void* context) {
         }
     }
     std::swap(previous_, current_);
+    GiveBackSpareRoom();
+}
+
+void ContactTracker::GiveBackSpareRoom() {
+    const bool grown = touches_.capacity() > InitialTouches || points_.capacity() > InitialTouches ||
+                       gathered_.capacity() > InitialPairs || current_.capacity() > InitialPairs ||
+                       previous_.capacity() > InitialPairs || events_.capacity() > InitialPairs ||
+                       flipped_.capacity() > InitialFlipped;
+    const bool crowded = Crowded(touches_, InitialTouches) || Crowded(points_, InitialTouches) ||
+                         Crowded(gathered_, InitialPairs) || Crowded(current_, InitialPairs) ||
+                         Crowded(previous_, InitialPairs) || Crowded(events_, InitialPairs) ||
+                         Crowded(flipped_, InitialFlipped);
+    if (!grown || crowded) {
+        quietSteps_ = 0;
+        return;
+    }
+    if (++quietSteps_ < QuietStepsBeforeGivingBack) {
+        return;
+    }
+    quietSteps_ = 0;
+    // Twice what the last step used, so that the usual load does not grow them again at once.
+    ShrinkTo(touches_, std::max(InitialTouches, 2 * touches_.size()));
+    ShrinkTo(points_, std::max(InitialTouches, 2 * points_.size()));
+    const std::size_t pairs = std::max(InitialPairs, 2 * std::max(gathered_.size(), previous_.size()));
+    ShrinkTo(gathered_, pairs);
+    ShrinkTo(current_, pairs);
+    ShrinkTo(previous_, pairs);
+    ShrinkTo(events_, std::max(InitialPairs, 2 * events_.size()));
+    ShrinkTo(flipped_, InitialFlipped);
+}
+
+std::size_t ContactTracker::ReservedBytes() const {
+    return touches_.capacity() * sizeof(Touch) + points_.capacity() * sizeof(ContactPoint) +
+           (gathered_.capacity() + current_.capacity() + previous_.capacity()) * sizeof(Pair) +
+           events_.capacity() * sizeof(Event) + flipped_.capacity() * sizeof(ContactPoint);
 }
 
 void ContactTracker::Queue(EventKind kind, const Pair& pair) {

@@ -1,6 +1,7 @@
 // ContactTracker: the collider pairs touching after each step, compared with the step before, and
 // the enter, stay and exit callbacks that follow, for both sides. Holds colliders by id, so nothing
-// dangles; its buffers are kept from step to step, so a warmed-up step allocates nothing.
+// dangles; its buffers are kept from step to step, so a warmed-up step allocates nothing, and room
+// grown for a crowd of touches is given back after a long stretch of steps that needed far less.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,8 @@ public:
 
     // Pairs touching after the last step.
     [[nodiscard]] std::size_t PairCount() const { return previous_.size(); }
+    // The room its buffers hold, in bytes: what a crowd grew shows here until it is given back.
+    [[nodiscard]] std::size_t ReservedBytes() const;
 
 private:
     // A collider's id packed into one number (index high, generation low), so that pairs sort and
@@ -90,6 +93,8 @@ private:
     };
 
     void Queue(EventKind kind, const Pair& pair);
+    // Shrinks the buffers a crowd grew once steps have needed far less of them for long enough.
+    void GiveBackSpareRoom();
     void DeliverCollision(const Event& event, Collider& a, Collider& b);
     void DeliverTrigger(const Event& event, Collider& a, Collider& b);
 
@@ -104,6 +109,8 @@ private:
     std::vector<Event> events_;
     // The points of the pair being delivered, turned to face the second side.
     std::vector<ContactPoint> flipped_;
+    // Steps in a row that used less than a quarter of a buffer grown past its starting room.
+    int quietSteps_ = 0;
 };
 
 } // namespace sky::platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/BulletWorld.h"
 
 namespace sky::platform::testing {
 namespace {
@@ -425,6 +426,39 @@ TEST_F(Contacts, PairsOfSleepingThingsStandUntilSomethingAboutThemChanges) {
     EXPECT_EQ(LogOf(stuck).Changes(),
               (Lines{"TriggerEnter:Zone", "TriggerEnter:Wall", "TriggerExit:Zone", "TriggerExit:Wall"}));
     EXPECT_EQ(LogOf(zone).Changes(), (Lines{"TriggerEnter:Stuck", "TriggerExit:Stuck"}));
+}
+
+// A crowd of triggers all in one spot (like a long level's weapons piled into one target) touch
+// each other in thousands of pairs. The room they grew is kept while such a crowd may come back,
+// then given back, and the pair that stayed all along is neither entered again nor ended.
+TEST_F(Contacts, RoomGrownForACrowdIsGivenBackAfterALongQuietStretchWithoutDisturbingThePairsLeft) {
+    const std::size_t startRoom = physics.Bullet().Contacts().ReservedBytes();
+    constexpr int Crowd = 80;
+    std::vector<Entity*> crowd;
+    for (int i = 0; i < Crowd; ++i) {
+        const float offset = 0.01f * static_cast<float>(i);
+        std::string name = "T";
+        name += std::to_string(i);
+        crowd.push_back(&Thing(name, Kind::Dynamic, true, {offset, 0.0f, 0.0f}));
+    }
+    StepPhysics(2);
+    EXPECT_EQ(physics.Bullet().Contacts().PairCount(), static_cast<std::size_t>(Crowd * (Crowd - 1) / 2));
+    const std::size_t crowdRoom = physics.Bullet().Contacts().ReservedBytes();
+    EXPECT_GT(crowdRoom, 2 * startRoom);
+
+    for (int i = 2; i < Crowd; ++i) {
+        crowd[static_cast<std::size_t>(i)]->SetActive(false);
+    }
+    constexpr int StepsPerSecond = 50;
+    StepPhysics(10 * StepsPerSecond);
+    EXPECT_EQ(physics.Bullet().Contacts().ReservedBytes(), crowdRoom) << "kept while it may come back";
+    StepPhysics(60 * StepsPerSecond);
+    EXPECT_EQ(physics.Bullet().Contacts().ReservedBytes(), startRoom);
+    EXPECT_EQ(physics.Bullet().Contacts().PairCount(), 1u);
+    EXPECT_EQ(LogOf(*crowd[0]).Count("TriggerEnter:T1"), 1);
+    EXPECT_EQ(LogOf(*crowd[0]).Count("TriggerExit:T1"), 0);
+    StepPhysics(1);
+    EXPECT_EQ(LogOf(*crowd[0]).Count("TriggerEnter:T1"), 1);
 }
 
 } // namespace
