@@ -150,6 +150,23 @@ bool LocateContent(const fs::path& file, const fs::path& contentRoot, fs::path& 
     return !error && !path.empty() && path.rfind("..", 0) != 0;
 }
 
+// LocateContent for the scene a mode plays, saying on stderr when it lies outside its folder.
+bool LocateScene(const fs::path& scene, const fs::path& contentRoot, fs::path& root, std::string& path) {
+    if (LocateContent(scene, contentRoot, root, path)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(), root.c_str());
+    return false;
+}
+
+// The runs print their course on stdout; of the game's own log `quiet` lets through only what
+// went wrong, unless asked for all of it.
+void QuietUnless(bool verbose, std::optional<LogFilter>& quiet) {
+    if (!verbose) {
+        quiet.emplace(LogLevel::Warning);
+    }
+}
+
 // Validates each file against its content root, one library per root so that templates shared
 // by several files are read once. True when every file is valid.
 bool Validate(const std::vector<fs::path>& files, const fs::path& contentRoot) {
@@ -220,9 +237,7 @@ std::string WhyUnwritable(const fs::path& path) {
 int PlayWindow(CommandLine& line) {
     const fs::path scene = line.scene.empty() ? DefaultWindowScene(line.contentRoot) : line.scene;
     WindowRunOptions& run = line.run;
-    if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
-        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
-                     run.contentRoot.c_str());
+    if (!LocateScene(scene, line.contentRoot, run.contentRoot, run.scene)) {
         return 1;
     }
     SessionRecord session;
@@ -277,16 +292,11 @@ int PlayHeadless(CommandLine& line) {
                            : replaying         ? DefaultWindowScene(line.contentRoot)
                                                : DefaultScene(line.contentRoot);
     sky::runner::HeadlessRunOptions& run = line.headless;
-    if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
-        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
-                     run.contentRoot.c_str());
+    if (!LocateScene(scene, line.contentRoot, run.contentRoot, run.scene)) {
         return 1;
     }
-    // The course is on stdout; of the game's own log only what went wrong, unless asked.
     std::optional<LogFilter> quiet;
-    if (!line.verbose) {
-        quiet.emplace(LogLevel::Warning);
-    }
+    QuietUnless(line.verbose, quiet);
     if (replaying) {
         const sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile,
                                                    run.traceFile};
@@ -299,15 +309,11 @@ int PlayHeadless(CommandLine& line) {
 int PlayBalance(CommandLine& line) {
     const fs::path scene = line.scene.empty() ? DefaultScene(line.contentRoot) : line.scene;
     sky::runner::BalanceOptions& run = line.balance;
-    if (!LocateContent(scene, line.contentRoot, run.contentRoot, run.scene)) {
-        std::fprintf(stderr, "%s: /: not inside the content folder %s\n", scene.c_str(),
-                     run.contentRoot.c_str());
+    if (!LocateScene(scene, line.contentRoot, run.contentRoot, run.scene)) {
         return 1;
     }
     std::optional<LogFilter> quiet;
-    if (!line.verbose) {
-        quiet.emplace(LogLevel::Warning);
-    }
+    QuietUnless(line.verbose, quiet);
     return sky::runner::RunBalance(run, std::cout, std::cerr);
 }
 

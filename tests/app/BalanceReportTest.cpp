@@ -25,19 +25,6 @@ constexpr int Levels = 3;
 // Large enough that the bot loses now and then, so that the loss columns have something to count.
 constexpr const char* BotError = "30";
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 struct Attempt {
     bool won = false;
     int score = 0;

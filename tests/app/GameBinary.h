@@ -1,5 +1,6 @@
 // The skythrow executable run as a CI script runs it: with some environment, the arguments, and
-// its exit status and both outputs collected. Each test gets a folder of its own for them.
+// its exit status and both outputs collected. Each test gets a folder of its own for them. Also
+// the two ways the tests read what it wrote.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ inline Outcome RunGame(const std::string& environment, const std::string& argume
     outcome.out = slurp(out);
     outcome.err = slurp(err);
     return outcome;
+}
+
+// The whole file, bytes as they are; empty when it cannot be read.
+inline std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// How often `what` occurs in `text`, overlapping occurrences included.
+inline int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 } // namespace sky::testing

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameBinary.h"
 #include "flow/GameEvents.h"
 #include "flow/LevelSectionSpawner.h"
 #include "flow/MyGameManager.h"
@@ -37,11 +38,7 @@ namespace {
 
 using namespace platform;
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using testing::Slurp;
 
 // A level line split into its parts; empty unless it is exactly in the runner's format.
 struct LevelLine {

@@ -28,19 +28,6 @@ fs::path TestFolder() {
     return folder;
 }
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(SessionReplay, AWindowSessionOfTwoLevelsReplaysHeadlessWithTheSameTrace) {
     const fs::path folder = TestFolder();
     const fs::path session = folder / "session.jsonl";
