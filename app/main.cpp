@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 void PrintHelp() {
     std::puts(
         "usage: skythrow [--scene FILE] [--content DIR] [--width N] [--height N] [--fullscreen]\n"
+        "                [--analytics FILE]\n"
         "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
         "       skythrow --validate [--content DIR] FILE...\n"
         "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
@@ -49,7 +50,7 @@ void PrintHelp() {
         "                          [--analytics FILE]\n"
         "       skythrow --balance [--seeds N] [--levels M] [--jobs J] [--csv FILE] [--svg FILE] [--scene "
         "FILE]\n"
-        "                          [--bot-error FRAMES] [--bot-reaction SECONDS]\n"
+        "                          [--bot-error FRAMES] [--bot-reaction SECONDS] [--analytics FILE]\n"
         "       skythrow --record FILE [--seed S] [--trace FILE] [window options]\n"
         "       skythrow --replay FILE [--headless] [--trace FILE] [--scene FILE]\n"
         "       skythrow --stats FILE... [--csv FILE]\n"
@@ -136,9 +137,11 @@ void PrintHelp() {
         "unknown one, or one missing its value is refused before anything runs. Paths are\n"
         "echoed as given.\n"
         "\n"
-        "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
-        "settings file (checked before anything runs; a write that fails during a headless run\n"
-        "stops it there), 2 bad options.");
+        "Exit status: 0 done, 1 no window, a broken scene, an unwritable screenshot, trace or\n"
+        "settings file, or with --headless an unwritable analytics file (checked before anything\n"
+        "runs; a write of the trace or the settings that fails during a headless run stops it\n"
+        "there; one of the analytics is kept for the next report), or with --stats a file that\n"
+        "cannot be read, 2 bad options.");
 }
 
 // The content root a file belongs to (`contentRoot` when given), and the file's content path

@@ -32,10 +32,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why reports could not be appended to `path`, tried out without leaving a file behind; empty
-// when they can.
+// Why reports could not be appended to `path`, tried out without leaving a file behind (its
+// missing folders are made, as the sink would make them); empty when they can.
 std::string WhyNotAppendable(const fs::path& path) {
     std::error_code error;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), error);
+        if (error) {
+            return error.message();
+        }
+    }
     const bool existed = fs::exists(path, error);
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (file < 0) {

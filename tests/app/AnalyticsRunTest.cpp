@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,11 +63,13 @@ TEST(AnalyticsRun, AScriptedWindowSessionReportsEachLevelStartAtItsFrame) {
 
     std::vector<long long> startFrames;
     int decided = 0;
-    for (const nlohmann::json& event : JsonLines(Slurp(trace))) {
-        if (event["event"] == "SectionStart") {
-            startFrames.push_back(event["frame"].get<long long>());
+    for (const nlohmann::json& line : JsonLines(Slurp(trace))) {
+        // Notices of the engine's own (level, camera) carry no "event".
+        const std::string event = line.value("event", "");
+        if (event == "SectionStart") {
+            startFrames.push_back(line.at("frame").get<long long>());
         }
-        decided += event["event"] == "GameOver" || event["event"] == "SectionCompleted" ? 1 : 0;
+        decided += event == "GameOver" || event == "SectionCompleted" ? 1 : 0;
     }
     ASSERT_GE(startFrames.size(), 2u) << "the script must start two levels";
     ASSERT_GE(decided, 2) << "and see both decided";
@@ -77,10 +79,10 @@ TEST(AnalyticsRun, AScriptedWindowSessionReportsEachLevelStartAtItsFrame) {
     ASSERT_EQ(reports.size(), startFrames.size()) << Slurp(analytics);
     for (std::size_t i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(reports[i].dump());
-        EXPECT_EQ(reports[i]["event"], "LevelStart");
-        EXPECT_EQ(reports[i]["level"], 0) << "a lost level is played again";
-        EXPECT_EQ(reports[i]["gameMs"].get<long long>(), FrameMs(startFrames[i]));
-        EXPECT_TRUE(reports[i]["time"].is_string()) << "a window's report says when it was played";
+        EXPECT_EQ(reports[i].value("event", ""), "LevelStart");
+        EXPECT_EQ(reports[i].value("level", -1), 0) << "a lost level is played again";
+        EXPECT_EQ(reports[i].value("gameMs", -1LL), FrameMs(startFrames[i]));
+        EXPECT_TRUE(reports[i].contains("time")) << "a window's report says when it was played";
     }
 }
 
@@ -90,14 +92,18 @@ struct LevelLine {
     long long frames = 0;
 };
 
+// The runner's "level <index>: <won|lost> score <score> frames <frames>" lines of `out`.
 std::vector<LevelLine> LevelLines(const std::string& out) {
-    static const std::regex pattern(R"(level (\d+): (won|lost) score -?\d+ frames (\d+))");
     std::vector<LevelLine> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, pattern)) {
-            lines.push_back({std::stoi(match[1]), match[2] == "won", std::stoll(match[3])});
+        LevelLine level;
+        char result[8] = {};
+        int score = 0;
+        if (std::sscanf(line.c_str(), "level %d: %7s score %d frames %lld", &level.level, result, &score,
+                        &level.frames) == 4) {
+            level.won = std::string(result) == "won";
+            lines.push_back(level);
         }
     }
     return lines;
@@ -199,6 +205,18 @@ TEST(AnalyticsRun, WithTheStoredSwitchOffTheBotsRunWritesNothing) {
                                        analytics.string());
     ASSERT_EQ(on.status, 0) << on.err;
     EXPECT_EQ(Count(Slurp(analytics), "\"LevelStart\""), 2) << "one start for each of its level lines";
+
+    // A file where its folder should be: said before anything runs.
+    const fs::path blocked = folder / "blocked";
+    std::ofstream(blocked) << "not a folder";
+    const Outcome refused =
+        RunGame("", "--headless --levels 2 --analytics " + (blocked / "a.jsonl").string());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind(
+                  "skythrow: cannot write the analytics file " + (blocked / "a.jsonl").string() + ": ", 0),
+              0u)
+        << refused.err;
 }
 
 } // namespace

@@ -199,7 +199,8 @@ void JsonLinesAnalytics::RotateIfFull(int file) {
         current.st_dev == written.st_dev) {
         std::error_code error;
         fs::rename(path_, RotatedPath(path_), error);
-        if (error) {
+        if (error && !rotateFailureReported_) {
+            rotateFailureReported_ = true;
             Log::Error("ANALYTICS: [" + path_.string() + "] could not be moved aside (" + error.message() +
                        "); it goes on growing");
         }

@@ -79,6 +79,8 @@ private:
     std::vector<std::string> pending_;
     std::size_t dropped_ = 0;
     bool failureReported_ = false;
+    // A file that cannot be moved aside is said once a run.
+    bool rotateFailureReported_ = false;
 };
 
 } // namespace sky::platform
