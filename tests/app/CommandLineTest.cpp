@@ -154,6 +154,10 @@ TEST(CommandLine, OnlyAWindowPlayedByHandKeepsItsReportsInTheDataDirectoryUnless
         ::unsetenv("SKYTHROW_DATA_DIR");
     }
 
+    const Parsed balance = Parse({"--balance", "--analytics", "seeds.jsonl"});
+    ASSERT_EQ(balance.status, 0) << balance.err;
+    EXPECT_EQ(balance.line.balance.analyticsFile, "seeds.jsonl");
+
     const Parsed stats = Parse({"--stats", "a.jsonl", "b.jsonl", "--csv", "rows.csv"});
     ASSERT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.line.mode, Mode::Stats);
