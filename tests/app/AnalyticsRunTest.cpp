@@ -49,14 +49,15 @@ TEST(AnalyticsRun, AScriptedWindowSessionReportsEachLevelStartAtItsFrame) {
     const fs::path folder = TestFolder();
     const fs::path analytics = folder / "analytics.jsonl";
     const fs::path trace = folder / "trace.jsonl";
-    // The session of the replay test: taps where PLAY and the death screen's Restart sit start
-    // the level, throw short and restart it once an opponent has won: two levels, both lost.
+    // The replay test's taps, where PLAY and the death screen's Restart sit: they start the
+    // level, throw short and restart it once an opponent has won; in 2200 frames two levels are
+    // started and lost.
     std::string taps;
-    for (int frame = 30; frame < 4800; frame += 40) {
+    for (int frame = 30; frame < 2200; frame += 40) {
         taps += " --press " + std::to_string(frame) + " --release " + std::to_string(frame + 1);
     }
     const Outcome played = RunGame("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1",
-                                   "--frames 4800 --width 180 --height 320 --pointer 90,110" + taps +
+                                   "--frames 2200 --width 180 --height 320 --pointer 90,110" + taps +
                                        " --analytics " + analytics.string() + " --trace " + trace.string() +
                                        " --screenshot " + (folder / "last.png").string());
     ASSERT_EQ(played.status, 0) << played.err;
