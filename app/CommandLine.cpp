@@ -9,6 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/services/JsonLinesAnalytics.h"
+#include "ui/ShareStatsToggle.h"
+
 namespace sky::app {
 
 namespace {
@@ -117,6 +120,7 @@ constexpr unsigned InWindow = 1; // a window, or its screenshot
 constexpr unsigned InHeadless = 2;
 constexpr unsigned InValidate = 4;
 constexpr unsigned InBalance = 8;
+constexpr unsigned InStats = 32;
 // Not a mode of its own: a window or headless run that plays back a --replay file, which only
 // the options marked with it go with.
 constexpr unsigned InReplay = 16;
@@ -129,6 +133,8 @@ unsigned ModeBit(Mode mode) {
         return InValidate;
     case Mode::Balance:
         return InBalance;
+    case Mode::Stats:
+        return InStats;
     case Mode::Window:
     case Mode::Help:
         break;
@@ -138,9 +144,9 @@ unsigned ModeBit(Mode mode) {
 
 std::string ModesText(unsigned modes) {
     std::string text;
-    for (const auto& [bit, name] :
-         {std::pair{InWindow, "a window or --screenshot"}, std::pair{InHeadless, "--headless"},
-          std::pair{InValidate, "--validate"}, std::pair{InBalance, "--balance"}}) {
+    for (const auto& [bit, name] : {std::pair{InWindow, "a window or --screenshot"},
+                                    std::pair{InHeadless, "--headless"}, std::pair{InValidate, "--validate"},
+                                    std::pair{InBalance, "--balance"}, std::pair{InStats, "--stats"}}) {
         if (modes & bit) {
             text += text.empty() ? "" : " or ";
             text += name;
@@ -159,7 +165,7 @@ struct OptionRow {
     std::string_view wants;
 };
 
-constexpr unsigned Anywhere = InWindow | InHeadless | InValidate | InBalance | InReplay;
+constexpr unsigned Anywhere = InWindow | InHeadless | InValidate | InBalance | InStats | InReplay;
 
 // NOTE: --headless and --validate choose the mode wherever they stand, so whether an option goes
 // with the mode is checked once the whole line is read.
@@ -173,6 +179,12 @@ constexpr OptionRow OPTIONS[] = {
     {"--validate", "", Anywhere,
      [](CommandLine& l, std::string_view) {
          l.mode = Mode::Validate;
+         return true;
+     },
+     ""},
+    {"--stats", "", Anywhere,
+     [](CommandLine& l, std::string_view) {
+         l.mode = Mode::Stats;
          return true;
      },
      ""},
@@ -272,15 +284,24 @@ constexpr OptionRow OPTIONS[] = {
          return true;
      },
      ""},
+    {"--analytics", "FILE", InWindow | InHeadless | InBalance,
+     [](CommandLine& l, std::string_view v) {
+         l.run.analyticsPath = v;
+         l.headless.analyticsFile = v;
+         l.balance.analyticsFile = v;
+         return true;
+     },
+     ""},
     {"--seeds", "N", InBalance,
      [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.seeds); },
      "a whole number of at least 1"},
     {"--jobs", "J", InBalance,
      [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.jobs); },
      "a whole number of at least 1"},
-    {"--csv", "FILE", InBalance,
+    {"--csv", "FILE", InBalance | InStats,
      [](CommandLine& l, std::string_view v) {
          l.balance.csvFile = v;
+         l.stats.csvFile = v;
          return true;
      },
      ""},
@@ -340,7 +361,8 @@ int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::
         }
         const OptionRow* row = FindOption(option);
         if (row == nullptr) {
-            if (line.mode == Mode::Validate && !option.empty() && option[0] != '-') {
+            if ((line.mode == Mode::Validate || line.mode == Mode::Stats) && !option.empty() &&
+                option[0] != '-') {
                 line.files.emplace_back(option);
                 continue;
             }
@@ -371,6 +393,23 @@ int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::
     if (line.mode == Mode::Validate && line.files.empty()) {
         return Fail("--validate needs at least one file");
     }
+    if (line.mode == Mode::Stats) {
+        if (line.files.empty()) {
+            return Fail("--stats needs at least one analytics file");
+        }
+        line.stats.files = line.files;
+    }
+    // The player's game keeps its reports beside the stored settings; a scripted run (a test, a
+    // screenshot, a replay) writes them only where it is told to.
+    const platform::WindowRunOptions& window = line.run;
+    const bool forThePlayer = window.screenshotPath.empty() && window.pressFrames.empty() &&
+                              window.releaseFrames.empty() && !replay;
+    if (line.mode == Mode::Window && forThePlayer && window.analyticsPath.empty()) {
+        line.run.analyticsPath = platform::JsonLinesAnalytics::DefaultPath();
+    }
+    const std::string switchKey(ui::ShareStatsToggle::SHARE_STATS_KEY);
+    line.run.analyticsSwitchKey = switchKey;
+    line.headless.analyticsSwitchKey = switchKey;
     return 0;
 }
 

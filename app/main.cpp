@@ -1,6 +1,6 @@
 // skythrow: the game's entry point. Parses the options, then runs a scene in a window (the
-// default), writes a screenshot of one, plays it with a bot and no window (--headless), or checks
-// content files (--validate).
+// default), writes a screenshot of one, plays it with a bot and no window (--headless), checks
+// content files (--validate) or reads analytics files back (--stats).
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -30,6 +30,7 @@
 #include "runner/GameTypes.h"
 #include "runner/HeadlessRun.h"
 #include "runner/ReplayRun.h"
+#include "runner/StatsReport.h"
 
 namespace {
 
@@ -41,15 +42,18 @@ namespace fs = std::filesystem;
 void PrintHelp() {
     std::puts(
         "usage: skythrow [--scene FILE] [--content DIR] [--width N] [--height N] [--fullscreen]\n"
+        "                [--analytics FILE]\n"
         "       skythrow --screenshot FILE [--frames N] [--press FRAME] [--release FRAME] [--pointer X,Y]\n"
         "       skythrow --validate [--content DIR] FILE...\n"
         "       skythrow --headless [--levels N] [--seed S] [--scene FILE] [--settings FILE] [--trace FILE]\n"
         "                          [--bot-error FRAMES] [--bot-reaction SECONDS] [--verbose] [--profile]\n"
+        "                          [--analytics FILE]\n"
         "       skythrow --balance [--seeds N] [--levels M] [--jobs J] [--csv FILE] [--svg FILE] [--scene "
         "FILE]\n"
-        "                          [--bot-error FRAMES] [--bot-reaction SECONDS]\n"
+        "                          [--bot-error FRAMES] [--bot-reaction SECONDS] [--analytics FILE]\n"
         "       skythrow --record FILE [--seed S] [--trace FILE] [window options]\n"
         "       skythrow --replay FILE [--headless] [--trace FILE] [--scene FILE]\n"
+        "       skythrow --stats FILE... [--csv FILE]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window on the\n"
         "loading screen (content/scenes/Loading.json), which loads the game's scene\n"
@@ -110,11 +114,21 @@ void PrintHelp() {
         "  --levels M          with --balance: levels each seed plays to the win (30)\n"
         "  --jobs J            with --balance: processes playing at once (the machine's cores); the\n"
         "                      report is the same for any J\n"
-        "  --csv FILE          with --balance: write the rows as CSV too\n"
+        "  --csv FILE          with --balance or --stats: write the rows as CSV too\n"
         "  --svg FILE          with --balance: write a chart of win rate and median length by level\n"
 
         "  --record FILE       with a window: write the seed, the scene, the stored settings it\n"
         "                      starts from and every input event with its frame to FILE\n"
+        "  --analytics FILE    with a window, --headless or --balance: append the game's level\n"
+        "                      reports (start with its level index, finish with won and score,\n"
+        "                      game times) to FILE as JSON lines; a window played by hand does so\n"
+        "                      by default, in analytics.jsonl beside the stored settings, unless\n"
+        "                      \"Share play statistics\" is off in the settings panel; --headless\n"
+        "                      leaves out the wall-clock time, so a seed writes the same file\n"
+        "  --stats FILE...     read analytics files and print per level index the starts,\n"
+        "                      finishes, wins, win rate (wins per start), median and\n"
+        "                      90th-percentile time from start to finish, and median score;\n"
+        "                      damaged lines are counted and named as FILE:LINE, never fatal\n"
         "  --replay FILE       play a recorded session again, frame for frame, in a window (its\n"
         "                      input replaces the player's) or with --headless; a file of another\n"
         "                      scene, a newer format or with a damaged line is refused\n"
@@ -123,9 +137,11 @@ void PrintHelp() {
         "unknown one, or one missing its value is refused before anything runs. Paths are\n"
         "echoed as given.\n"
         "\n"
-        "Exit status: 0 done, 1 no window, a broken scene, or an unwritable screenshot, trace or\n"
-        "settings file (checked before anything runs; a write that fails during a headless run\n"
-        "stops it there), 2 bad options.");
+        "Exit status: 0 done, 1 no window, a broken scene, an unwritable screenshot, trace or\n"
+        "settings file, or with --headless an unwritable analytics file (checked before anything\n"
+        "runs; a write of the trace or the settings that fails during a headless run stops it\n"
+        "there; one of the analytics is kept for the next report), or with --stats a file that\n"
+        "cannot be read, 2 bad options.");
 }
 
 // The content root a file belongs to (`contentRoot` when given), and the file's content path
@@ -334,6 +350,8 @@ int main(int argc, char** argv) {
         return PlayBalance(line);
     case Mode::Validate:
         return Validate(line.files, line.contentRoot) ? 0 : 1;
+    case Mode::Stats:
+        return sky::runner::RunStats(line.stats, std::cout, std::cerr);
     case Mode::Window:
         break;
     }

@@ -287,6 +287,7 @@ std::optional<SeedCourse> PlaySeed(const BalanceOptions& options, std::uint64_t 
     run.scene = options.scene;
     run.seed = seed;
     run.bot = options.bot;
+    run.analyticsFile = options.analyticsFile;
     // Enough decisions for every level to take all its attempts; the loop below stops sooner.
     run.levels = options.levels * BALANCE_ATTEMPTS_PER_LEVEL;
     const std::unique_ptr<HeadlessRun> headless = HeadlessRun::Open(run, err);

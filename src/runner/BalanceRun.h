@@ -30,6 +30,9 @@ struct BalanceOptions {
     // The table's rows are also written here as CSV, and the chart as SVG; empty: not written.
     std::filesystem::path csvFile;
     std::filesystem::path svgFile;
+    // Every seed's level reports appended here (see HeadlessRunOptions::analyticsFile); the
+    // workers share the file, each line written whole. Empty: none.
+    std::filesystem::path analyticsFile;
 };
 
 // A level is given up on after this many lost attempts in a row: a level nobody wins would

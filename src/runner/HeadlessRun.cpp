@@ -2,8 +2,12 @@
 // the run's files before anything runs, and the frame loop with its lines.
 #include "runner/HeadlessRun.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "flow/MyGameManager.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -15,6 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
+#include "platform/services/FileAnalytics.h"
 #include "platform/settings/FileSettings.h"
 #include "runner/EventTrace.h"
 #include "runner/FrameAlarm.h"
@@ -24,6 +29,32 @@ namespace sky::runner {
 
 using namespace platform;
 namespace fs = std::filesystem;
+
+namespace {
+
+// Why reports could not be appended to `path`, tried out without leaving a file behind (its
+// missing folders are made, as the sink would make them); empty when they can.
+std::string WhyNotAppendable(const fs::path& path) {
+    std::error_code error;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), error);
+        if (error) {
+            return error.message();
+        }
+    }
+    const bool existed = fs::exists(path, error);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0) {
+        return std::strerror(errno);
+    }
+    ::close(file);
+    if (!existed) {
+        ::unlink(path.c_str());
+    }
+    return {};
+}
+
+} // namespace
 
 HeadlessRun::HeadlessRun(const HeadlessRunOptions& options)
     : options_(options), clock_(options.clock ? *options.clock : RealClock::Steady()) {
@@ -57,6 +88,13 @@ bool HeadlessRun::OpenFiles(std::ostream& err) {
             return false;
         }
     }
+    if (!options_.analyticsFile.empty()) {
+        if (const std::string why = WhyNotAppendable(options_.analyticsFile); !why.empty()) {
+            err << "skythrow: cannot write the analytics file " << options_.analyticsFile.string() << ": "
+                << why << '\n';
+            return false;
+        }
+    }
     if (!options_.traceFile.empty()) {
         traceFile_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
         if (!traceFile_.is_open()) {
@@ -79,6 +117,9 @@ bool HeadlessRun::LoadScene(std::ostream& err) {
         world_->SetSettings(std::move(settings_));
     }
     RenderSystem::Of(*world_).SetBackend(std::make_unique<HeadlessBackend>());
+    if (!options_.analyticsFile.empty()) {
+        InstallFileAnalytics(*world_, {options_.analyticsFile, options_.analyticsSwitchKey, false});
+    }
     bot_ = std::make_unique<PlayerBot>(*world_, options_.seed, options_.bot);
     world_->GetInput().SetBackend(bot_.get());
     // Listening before the scene exists, so that its first notices are heard too.

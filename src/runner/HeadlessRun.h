@@ -45,6 +45,11 @@ struct HeadlessRunOptions {
     std::filesystem::path settingsFile;
     // Every event of the run written here, one JSON object a line; empty writes none.
     std::filesystem::path traceFile;
+    // The game's level reports appended here as JSON lines, stamped with game time only (the
+    // same seed writes the same lines); empty writes none. The stored switch `analyticsSwitchKey`
+    // (an int, 0 off) is heeded as the window heeds it.
+    std::filesystem::path analyticsFile;
+    std::string analyticsSwitchKey;
     // How long the referee waits for screens and for a level to end; the command line always
     // takes the defaults.
     RefereeTiming timing;

@@ -4,12 +4,13 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/CameraFacingLabel.h"
 #include "ui/GUIManager.h"
+#include "ui/GuiHelper.h"
+#include "ui/MenuController.h"
 #include "ui/NameChange.h"
 #include "ui/PlayerUIMgr.h"
 #include "ui/RankingManager.h"
-#include "ui/MenuController.h"
 #include "ui/SettingsMenu.h"
-#include "ui/GuiHelper.h"
+#include "ui/ShareStatsToggle.h"
 #include "ui/TimerWithProgress.h"
 
 namespace sky::ui {
@@ -23,6 +24,7 @@ void RegisterPresentationTypes() {
     registry.Register<CameraFacingLabel>();
     registry.Register<MenuController>();
     registry.Register<SettingsMenu>();
+    registry.Register<ShareStatsToggle>();
     registry.Register<GuiHelper>();
     registry.Register<TimerWithProgress>();
 }

@@ -1,6 +1,8 @@
 // The command line read in-process: what the game does with an option it cannot use.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,14 @@ TEST(CommandLine, WhatItTurnsDownIsSaidOnOneLineWithControlBytesWrittenOut) {
          "skythrow: --seed does not go with --replay (try --help)\n"},
         {{"--replay", "s.jsonl", "--balance"},
          "skythrow: --replay only goes with a window or --screenshot or --headless (try --help)\n"},
+        {{"--stats"}, "skythrow: --stats needs at least one analytics file (try --help)\n"},
+        {{"--stats", "a.jsonl", "--seed", "2"},
+         "skythrow: --seed only goes with a window or --screenshot or --headless (try --help)\n"},
+        {{"--headless", "--csv", "rows.csv"},
+         "skythrow: --csv only goes with --balance or --stats (try --help)\n"},
+        {{"--stats", "a.jsonl", "--analytics", "b.jsonl"},
+         "skythrow: --analytics only goes with a window or --screenshot or --headless or --balance (try "
+         "--help)\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.said);
@@ -107,6 +117,52 @@ TEST(CommandLine, EachOptionLandsInTheRunItBelongsTo) {
     ASSERT_EQ(validate.status, 0) << validate.err;
     EXPECT_EQ(validate.line.files.size(), 2u);
     EXPECT_EQ(validate.line.contentRoot, "c");
+}
+
+TEST(CommandLine, OnlyAWindowPlayedByHandKeepsItsReportsInTheDataDirectoryUnlessToldWhere) {
+    const char* previous = std::getenv("SKYTHROW_DATA_DIR");
+    const std::string kept = previous ? previous : "";
+    ::setenv("SKYTHROW_DATA_DIR", "/tmp/skythrow-player", 1);
+    const struct {
+        std::vector<const char*> arguments;
+        std::filesystem::path window;
+        std::filesystem::path headless;
+    } rows[] = {
+        {{}, "/tmp/skythrow-player/analytics.jsonl", ""},
+        {{"--record", "s.jsonl"}, "/tmp/skythrow-player/analytics.jsonl", ""},
+        {{"--analytics", "mine.jsonl"}, "mine.jsonl", "mine.jsonl"},
+        {{"--screenshot", "a.png"}, "", ""},
+        {{"--press", "5", "--release", "9"}, "", ""},
+        {{"--replay", "s.jsonl"}, "", ""},
+        {{"--screenshot", "a.png", "--analytics", "shot.jsonl"}, "shot.jsonl", "shot.jsonl"},
+        {{"--headless"}, "", ""},
+        {{"--headless", "--analytics", "bot.jsonl"}, "bot.jsonl", "bot.jsonl"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments.empty() ? "no options" : row.arguments[0]);
+        const Parsed parsed = Parse(row.arguments);
+        ASSERT_EQ(parsed.status, 0) << parsed.err;
+        const CommandLine& line = parsed.line;
+        EXPECT_EQ(line.mode == Mode::Headless ? line.headless.analyticsFile : line.run.analyticsPath,
+                  line.mode == Mode::Headless ? row.headless : row.window);
+        EXPECT_EQ(line.run.analyticsSwitchKey, "ShareStats");
+        EXPECT_EQ(line.headless.analyticsSwitchKey, "ShareStats");
+    }
+    if (previous) {
+        ::setenv("SKYTHROW_DATA_DIR", kept.c_str(), 1);
+    } else {
+        ::unsetenv("SKYTHROW_DATA_DIR");
+    }
+
+    const Parsed balance = Parse({"--balance", "--analytics", "seeds.jsonl"});
+    ASSERT_EQ(balance.status, 0) << balance.err;
+    EXPECT_EQ(balance.line.balance.analyticsFile, "seeds.jsonl");
+
+    const Parsed stats = Parse({"--stats", "a.jsonl", "b.jsonl", "--csv", "rows.csv"});
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.line.mode, Mode::Stats);
+    EXPECT_EQ(stats.line.stats.files, (std::vector<std::filesystem::path>{"a.jsonl", "b.jsonl"}));
+    EXPECT_EQ(stats.line.stats.csvFile, "rows.csv");
 }
 
 } // namespace

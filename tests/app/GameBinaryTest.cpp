@@ -105,11 +105,12 @@ TEST(GameBinary, WithoutADisplayItSaysSoInOneLineAndSuggestsWhatWorks) {
 TEST(GameBinary, HelpListsEveryOptionAndBadValuesExit2) {
     const Outcome help = RunGame("", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--scene",    "--content",    "--width",        "--height",  "--fullscreen",
-                               "--frames",   "--screenshot", "--press",        "--release", "--pointer",
-                               "--validate", "--headless",   "--levels",       "--seed",    "--settings",
-                               "--trace",    "--balance",    "--seeds",        "--jobs",    "--csv",
-                               "--svg",      "--bot-error",  "--bot-reaction", "--record",  "--replay"}) {
+    for (const char* option :
+         {"--scene",      "--content",   "--width",    "--height",    "--fullscreen",   "--frames",
+          "--screenshot", "--press",     "--release",  "--pointer",   "--validate",     "--headless",
+          "--levels",     "--seed",      "--settings", "--trace",     "--balance",      "--seeds",
+          "--jobs",       "--csv",       "--svg",      "--bot-error", "--bot-reaction", "--record",
+          "--replay",     "--analytics", "--stats"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const struct {

@@ -1,5 +1,6 @@
 // Analytics: level reports reach the world's sink; the file sink writes JSON lines beside the
-// settings and keeps what it could not write.
+// settings, keeps what it could not write, stamps game time, rotates past its size, and appends
+// whole lines that two writers never mix; the player's switch stops it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include "platform/events/GameEvent.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/FileAnalytics.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "support/TestWorld.h"
@@ -130,6 +133,11 @@ protected:
         return true;
     }
 
+    static std::string Slurp(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
     fs::path dataDir_;
     std::optional<std::string> previousDataDir_;
 };
@@ -185,6 +193,122 @@ TEST_F(AnalyticsFile, ReportsThatCannotBeWrittenAreKeptAndWrittenInOrderLater) {
     EXPECT_EQ(lines[1]["won"], false);
     EXPECT_EQ(lines[2]["level"], 2);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Game time that a test moves by hand, in seconds.
+struct HandClock {
+    double now = 0.0;
+    JsonLinesOptions Options(std::uintmax_t rotateBytes = JsonLinesOptions::DefaultRotateBytes) {
+        JsonLinesOptions options;
+        options.gameSeconds = [this] { return now; };
+        options.wallClock = false;
+        options.rotateBytes = rotateBytes;
+        return options;
+    }
+};
+
+TEST_F(AnalyticsFile, AFinishNamesItsLevelAndTheGameTimeSinceItsStart) {
+    const fs::path path = dataDir_ / "timed.jsonl";
+    HandClock clock;
+    JsonLinesAnalytics sink(path, clock.Options());
+    sink.LevelFinish(true, 1.0f);
+    clock.now = 1.25;
+    sink.LevelStart(3);
+    clock.now = 28.85;
+    sink.LevelFinish(false, 7.0f);
+    clock.now = 30.0;
+    sink.LevelFinish(true, 8.0f);
+
+    // Keys in order, no wall clock: the same course writes the same bytes.
+    EXPECT_EQ(Slurp(path), "{\"event\":\"LevelFinish\",\"gameMs\":0,\"score\":1.0,\"won\":true}\n"
+                           "{\"event\":\"LevelStart\",\"gameMs\":1250,\"level\":3}\n"
+                           "{\"event\":\"LevelFinish\",\"gameMs\":28850,\"level\":3,\"levelMs\":27600,"
+                           "\"score\":7.0,\"won\":false}\n"
+                           "{\"event\":\"LevelFinish\",\"gameMs\":30000,\"level\":3,\"levelMs\":28750,"
+                           "\"score\":8.0,\"won\":true}\n");
+}
+
+TEST_F(AnalyticsFile, PastItsSizeTheFileIsMovedAsideAndANewOneBegins) {
+    const fs::path path = dataDir_ / "analytics.jsonl";
+    const fs::path rotated = dataDir_ / "analytics.1.jsonl";
+    EXPECT_EQ(JsonLinesAnalytics::RotatedPath(path), rotated);
+    HandClock clock;
+    // A start line is 44 bytes: the third one takes the file past 100.
+    JsonLinesAnalytics sink(path, clock.Options(100));
+    sink.LevelStart(1);
+    sink.LevelStart(2);
+    EXPECT_FALSE(fs::exists(rotated));
+    sink.LevelStart(3);
+    ASSERT_TRUE(fs::exists(rotated));
+    EXPECT_FALSE(fs::exists(path)) << "the report that filled it went with it";
+    EXPECT_EQ(ReadLines(rotated).size(), 3u);
+    sink.LevelStart(4);
+    const std::vector<nlohmann::json> fresh = ReadLines(path);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0]["level"], 4);
+
+    // The next rotation replaces the old one: at most twice the size stays on the disk.
+    sink.LevelStart(5);
+    sink.LevelStart(6);
+    EXPECT_EQ(ReadLines(rotated)[0]["level"], 4);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AnalyticsFile, ALineCutOffByACrashStaysOnItsOwnAndTheNextReportIsWhole) {
+    const fs::path path = dataDir_ / "analytics.jsonl";
+    std::ofstream(path, std::ios::binary) << "{\"event\":\"LevelStart\",\"level\":1}\n{\"event\":\"Lev";
+    HandClock clock;
+    JsonLinesAnalytics(path, clock.Options()).LevelStart(2);
+    EXPECT_EQ(Slurp(path), "{\"event\":\"LevelStart\",\"level\":1}\n{\"event\":\"Lev\n"
+                           "{\"event\":\"LevelStart\",\"gameMs\":0,\"level\":2}\n");
+}
+
+TEST_F(AnalyticsFile, TwoWritersOnOneFileNeverMixTheirLines) {
+    const fs::path path = dataDir_ / "analytics.jsonl";
+    constexpr int ReportsEach = 400;
+    // Each writer as a game process has it: its own sink, its own descriptor for every report.
+    const auto Write = [&path](int level) {
+        HandClock clock;
+        JsonLinesAnalytics sink(path, clock.Options());
+        for (int i = 0; i < ReportsEach; ++i) {
+            clock.now = i;
+            sink.LevelStart(level);
+            sink.LevelFinish(true, static_cast<float>(i));
+        }
+    };
+    std::thread first(Write, 1);
+    std::thread second(Write, 2);
+    first.join();
+    second.join();
+
+    // ReadLines fails the test on any line that is not one whole JSON object.
+    const std::vector<nlohmann::json> lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), 4u * ReportsEach);
+    int finishes[3] = {0, 0, 0};
+    for (const nlohmann::json& line : lines) {
+        finishes[line["level"].get<int>()] += line["event"] == "LevelFinish" ? 1 : 0;
+    }
+    EXPECT_EQ(finishes[1], ReportsEach);
+    EXPECT_EQ(finishes[2], ReportsEach);
+}
+
+TEST_F(AnalyticsFile, TheStoredSwitchStopsTheReportsAtOnceAndTheFileIsNeverMade) {
+    const fs::path path = dataDir_ / "analytics.jsonl";
+    world.GetSettings().SetInt("ShareStats", 0);
+    InstallFileAnalytics(world, {path, "ShareStats", false});
+    Analytics::Of(world).LevelStart(0);
+    Analytics::Of(world).LevelFinish(true, 0.0f);
+    EXPECT_FALSE(fs::exists(path));
+
+    world.GetSettings().SetInt("ShareStats", 1);
+    StepFrames(30);
+    Analytics::Of(world).LevelStart(1);
+    world.GetSettings().SetInt("ShareStats", 0);
+    Analytics::Of(world).LevelFinish(true, 0.0f);
+    const std::vector<nlohmann::json> lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["level"], 1);
+    EXPECT_EQ(lines[0]["gameMs"], 500) << "the world's game time: 30 frames";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
+#include "platform/services/FileAnalytics.h"
 #include "platform/settings/FileSettings.h"
 
 namespace sky::platform {
@@ -95,6 +96,9 @@ bool WindowLoop::Open() {
         world_->SetSettings(StartingSettings(replay->header));
     } else if (!scripted_) {
         world_->SetSettings(std::make_unique<FileSettings>(FileSettings::DefaultPath()));
+    }
+    if (!options_.analyticsPath.empty()) {
+        InstallFileAnalytics(*world_, {options_.analyticsPath, options_.analyticsSwitchKey});
     }
     // Before the scene wakes, so its first Awake already sees the real screen.
     if (GlRenderer::Install(*world_, *window_, error) == nullptr) {

@@ -47,6 +47,11 @@ struct WindowRunOptions {
     // Play this recorded session back instead: its seed, its settings in memory, its input (the
     // person at the machine is not heard). Exact while the window keeps the recorded size.
     const SessionRecord* replay = nullptr;
+    // Level reports appended here as JSON lines (with game and wall-clock times); empty: none.
+    std::filesystem::path analyticsPath;
+    // Stored int setting that stops those reports while it is 0 (the player's switch); empty:
+    // no switch.
+    std::string analyticsSwitchKey;
     // Called with the world once it exists, before the scene loads (a trace listens from here);
     // what it returns is kept until just before the world goes.
     std::function<std::shared_ptr<void>(World&)> beforeScene;
