@@ -21,6 +21,9 @@ public:
 
     // Restarts the sequence; the same seed always gives the same draws.
     void Seed(std::uint64_t seed);
+    // The seed last given: lets another stream derive its own seed from the game's without
+    // drawing from this one.
+    [[nodiscard]] std::uint64_t GetSeed() const { return seed_; }
 
     // The next 64 raw bits.
     [[nodiscard]] std::uint64_t NextU64();
@@ -56,6 +59,7 @@ private:
     [[nodiscard]] std::uint32_t NextRawUnit() { return static_cast<std::uint32_t>(NextU64() >> 40); }
 
     std::uint64_t state_[4] = {};
+    std::uint64_t seed_ = DefaultSeed;
 };
 
 } // namespace sky::platform
