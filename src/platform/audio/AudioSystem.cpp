@@ -137,14 +137,13 @@ int AudioSystem::ActiveVoices() const {
                                           [now](const Voice& voice) { return voice.ends > now; }));
 }
 
-// The spread stream starts again whenever the game is seeded anew, so a seed gives the same
-// pitches as well as the same course.
+// The spread stream starts again whenever the game is seeded, so a seed gives the same pitches
+// as well as the same course.
 void AudioSystem::FollowWorldSeed() {
-    const std::uint64_t seed = world_.GetRandom().GetSeed();
-    if (!spreadSeeded_ || seed != spreadFromSeed_) {
-        spreadSeeded_ = true;
-        spreadFromSeed_ = seed;
-        spread_.Seed(seed ^ SPREAD_STREAM_SALT);
+    const Random& game = world_.GetRandom();
+    if (game.GetSeedings() != spreadSeedings_) {
+        spreadSeedings_ = game.GetSeedings();
+        spread_.Seed(game.GetSeed() ^ SPREAD_STREAM_SALT);
     }
 }
 

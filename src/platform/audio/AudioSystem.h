@@ -123,8 +123,8 @@ private:
     std::map<std::string, LoadedClip, std::less<>> clips_;
     std::array<Voice, MAX_VOICES> voices_{};
     Random spread_;
-    std::uint64_t spreadFromSeed_ = 0;
-    bool spreadSeeded_ = false;
+    // The game's seedings the spread stream last followed.
+    std::uint64_t spreadSeedings_ = ~std::uint64_t{0};
     bool enabled_ = true;
     float masterVolume_ = 1.0f;
 };

@@ -34,6 +34,7 @@ void Random::Seed(std::uint64_t seed) {
     // splitmix64 is a bijection of its counter, so at most one of four consecutive outputs is 0:
     // the all-zero state xoshiro can never leave is impossible.
     seed_ = seed;
+    ++seedings_;
     std::uint64_t mixer = seed;
     for (std::uint64_t& word : state_) {
         word = SplitMix64(mixer);

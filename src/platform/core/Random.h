@@ -21,9 +21,10 @@ public:
 
     // Restarts the sequence; the same seed always gives the same draws.
     void Seed(std::uint64_t seed);
-    // The seed last given: lets another stream derive its own seed from the game's without
-    // drawing from this one.
+    // The seed last given, and how many times Seed was called: lets another stream derive its
+    // own seed from the game's, and start again when the game does, without drawing from it.
     [[nodiscard]] std::uint64_t GetSeed() const { return seed_; }
+    [[nodiscard]] std::uint64_t GetSeedings() const { return seedings_; }
 
     // The next 64 raw bits.
     [[nodiscard]] std::uint64_t NextU64();
@@ -60,6 +61,7 @@ private:
 
     std::uint64_t state_[4] = {};
     std::uint64_t seed_ = DefaultSeed;
+    std::uint64_t seedings_ = 0;
 };
 
 } // namespace sky::platform
