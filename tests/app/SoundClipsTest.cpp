@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/PitchVariants.h"
 #include "platform/audio/WavFile.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // Every "clip" value in the game's scene and template files.
 std::set<std::string> ClipsNamedInContent() {
     std::set<std::string> clips;
-    const std::regex clip("\"clip\"\\s*:\\s*\"([^\"]*)\"");
+    constexpr std::string_view key = "\"clip\": \"";
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SKY_CONTENT_DIR)) {
         if (entry.path().extension() != ".json") {
             continue;
@@ -32,9 +32,9 @@ std::set<std::string> ClipsNamedInContent() {
         std::stringstream text;
         text << in.rdbuf();
         const std::string file = text.str();
-        for (auto match = std::sregex_iterator(file.begin(), file.end(), clip);
-             match != std::sregex_iterator(); ++match) {
-            clips.insert((*match)[1].str());
+        for (std::size_t at = file.find(key); at != std::string::npos; at = file.find(key, at + 1)) {
+            const std::size_t start = at + key.size();
+            clips.insert(file.substr(start, file.find('"', start) - start));
         }
     }
     return clips;

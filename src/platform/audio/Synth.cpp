@@ -83,8 +83,12 @@ PcmClip Mix::ToClip(float peak) const {
     PcmClip clip;
     clip.sampleRate = SAMPLE_RATE;
     clip.samples.reserve(samples_.size());
-    for (const float sample : samples_) {
-        clip.samples.push_back(static_cast<std::int16_t>(std::lround(sample * scale)));
+    // The last 10 ms fade to nothing, so that a layer still ringing at the end does not click.
+    const std::size_t fade = std::min<std::size_t>(samples_.size(), SAMPLE_RATE / 100);
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        const std::size_t left = samples_.size() - i;
+        const float tail = left < fade ? static_cast<float>(left) / static_cast<float>(fade) : 1.0f;
+        clip.samples.push_back(static_cast<std::int16_t>(std::lround(samples_[i] * scale * tail)));
     }
     return clip;
 }

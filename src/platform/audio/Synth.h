@@ -37,7 +37,8 @@ public:
     void Noise(float start, float seconds, float fromHz, float toHz, float gain, Envelope envelope,
                Random& random);
 
-    // Scaled so the loudest sample reaches `peak` (0 to 1), as 16-bit samples.
+    // Scaled so the loudest sample reaches `peak` (0 to 1), as 16-bit samples, the last 10 ms
+    // faded out.
     [[nodiscard]] PcmClip ToClip(float peak = 0.9f) const;
     [[nodiscard]] const std::vector<float>& Samples() const { return samples_; }
 
