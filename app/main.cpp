@@ -144,6 +144,13 @@ void PrintHelp() {
         "cannot be read, 2 bad options.");
 }
 
+// The game's sound clips: the build writes them into `sounds` beside the executable.
+fs::path SoundFolder() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return (error ? fs::path(".") : executable.parent_path()) / "sounds";
+}
+
 // The content root a file belongs to (`contentRoot` when given), and the file's content path
 // inside it; false when the file lies outside the root. The root is spelled the way the file was
 // given where it can be, so that every line about the file names it exactly as typed.
@@ -290,6 +297,7 @@ int PlayWindow(CommandLine& line) {
         };
     }
     run.recordPath = line.recordFile;
+    run.soundFolder = SoundFolder();
     sky::runner::RegisterGameTypes();
     const int status = RunWindow(run);
     if (traceFile.is_open() && !traceFile.flush()) {

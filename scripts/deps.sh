@@ -8,9 +8,10 @@ packages=(
     libglm-dev nlohmann-json3-dev libbullet-dev
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    # The window: SDL2 with its font renderer, OpenGL ES through EGL, stb for PNG screenshots,
-    # the interface font, and Mesa's software driver (llvmpipe) for running with no GPU or display.
-    libsdl2-dev libsdl2-ttf-dev libstb-dev libgles-dev libegl-dev fonts-dejavu-core
+    # The window: SDL2 with its font renderer and its mixer (sound), OpenGL ES through EGL, stb for
+    # PNG screenshots, the interface font, and Mesa's software driver (llvmpipe) for running with
+    # no GPU or display.
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev libgles-dev libegl-dev fonts-dejavu-core
     libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -101,7 +101,8 @@ void ThrowController::InitDots() {
 }
 
 void ThrowController::InitializeFeedbacks() {
-    for (const Ref<FeedbackSet>* feedbacks : {&ThrowStartFB, &ThrowFB, &CatchFB, &FeverModus}) {
+    for (const Ref<FeedbackSet>* feedbacks :
+         {&ThrowStartFB, &ThrowFB, &CatchFB, &FeverModus, &StickFB, &HitEnemyFB, &DeflectFB}) {
         InitializeIfSet(*feedbacks, GetEntity());
     }
 }
@@ -256,6 +257,9 @@ void ThrowController::Describe(TypeInfo<ThrowController>& t) {
     t.Field("FeverModus", &ThrowController::FeverModus);
     t.Field("onFeverThrow", &ThrowController::onFeverThrow);
     t.Field("FBHolding", &ThrowController::FBHolding);
+    t.Field("StickFB", &ThrowController::StickFB);
+    t.Field("HitEnemyFB", &ThrowController::HitEnemyFB);
+    t.Field("DeflectFB", &ThrowController::DeflectFB);
     t.Operation("InitDots", &ThrowController::InitDots);
     t.Operation("InitializeFeedbacks", &ThrowController::InitializeFeedbacks);
     t.Operation("WeaponThrow", &ThrowController::WeaponThrow);

@@ -85,6 +85,12 @@ public:
     platform::Ref<platform::FeedbackSet> CatchFB;
     platform::Ref<platform::FeedbackSet> FeverModus;
     platform::Ref<platform::FeedbackSet> FBHolding;
+    // Played where this thrower's weapons land: sticking (the player's only, as its weapon's own
+    // hit effect), striking an enemy's hit box, and being turned back by a shield; each optional.
+    // Kept on the thrower rather than on each weapon, so that a throw makes no more objects.
+    platform::Ref<platform::FeedbackSet> StickFB;
+    platform::Ref<platform::FeedbackSet> HitEnemyFB;
+    platform::Ref<platform::FeedbackSet> DeflectFB;
     // Run when the fever weapon leaves the hand (the scene puts the HUD's fever icons out).
     platform::ActionList onFeverThrow;
 

@@ -89,6 +89,7 @@ void WeaponScript::OnCollisionEnter(const Collision& collision) {
     const ThrowController* owner = throwCtrl.Get();
     if (owner != nullptr && owner->IsPlayer()) {
         PlayIfSet(HitShieldFeedBack);
+        PlayIfSet(owner->StickFB, GetTransform().GetPosition());
     }
     stopIt = true;
     activated = false;

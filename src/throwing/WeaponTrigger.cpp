@@ -102,6 +102,7 @@ void WeaponTrigger::Judge(Collider& other) {
     const std::string_view tag = other.GetEntity().GetTag();
     ThrowController* owner = throwCtrl.Get();
     if (tag == Tags::Enemy) {
+        PlayThrowersEffect(&ThrowController::HitEnemyFB, other);
         Score(EnemyAIPoints);
         CountHit();
     } else if (tag == Tags::Bomb) {
@@ -109,6 +110,7 @@ void WeaponTrigger::Judge(Collider& other) {
         CountHit();
     } else if (tag == Tags::Shield) {
         PlayHitEffect(other);
+        PlayThrowersEffect(&ThrowController::DeflectFB, other);
         hasHittedShield = true;
         PullUnlessFeverReady(true);
     } else if (tag == Tags::Obstacle) {
@@ -157,6 +159,13 @@ void WeaponTrigger::CountHit() {
 
 void WeaponTrigger::PlayHitEffect(const Collider& other) {
     PlayIfSet(HitShieldFeedBack, other.ClosestPointOnBounds(GetTransform().GetPosition()));
+}
+
+void WeaponTrigger::PlayThrowersEffect(Ref<FeedbackSet> ThrowController::*effect, const Collider& other) {
+    const ThrowController* owner = throwCtrl.Get();
+    if (owner != nullptr && owner->*effect) {
+        PlayIfSet(owner->*effect, other.ClosestPointOnBounds(GetTransform().GetPosition()));
+    }
 }
 
 // A fever weapon goes through shields and enemies instead of being pulled back.

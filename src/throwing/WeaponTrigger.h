@@ -66,6 +66,10 @@ private:
     void Score(int aiPoints);
     void CountHit();
     void PlayHitEffect(const platform::Collider& other);
+    // One of the thrower's effects for what its weapons meet (ThrowController::HitEnemyFB, ...),
+    // where the touched collider comes closest.
+    void PlayThrowersEffect(platform::Ref<platform::FeedbackSet> ThrowController::*effect,
+                            const platform::Collider& other);
     void PullUnlessFeverReady(bool hideModel);
     void HitRagdoll(platform::Collider& part);
 

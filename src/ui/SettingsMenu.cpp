@@ -1,5 +1,10 @@
 #include "ui/SettingsMenu.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
@@ -42,6 +47,41 @@ void SettingsMenu::Apply(int quality) {
     }
 }
 
+bool SettingsMenu::IsSoundOn() const {
+    return GetWorld().GetSettings().GetInt(SOUND_KEY, 1) != 0;
+}
+
+float SettingsMenu::GetVolume() const {
+    const float stored = GetWorld().GetSettings().GetFloat(VOLUME_KEY, DefaultVolume);
+    return std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : DefaultVolume;
+}
+
+void SettingsMenu::ToggleSound() {
+    GetWorld().GetSettings().SetInt(SOUND_KEY, IsSoundOn() ? 0 : 1);
+    ApplySound();
+}
+
+void SettingsMenu::ChangeVolume(int steps) {
+    // In whole percent, so that ten presses down from 100 land exactly on 0.
+    const long percent = std::lround(GetVolume() * 100.0f) + static_cast<long>(steps) * VolumeStepPercent;
+    GetWorld().GetSettings().SetFloat(VOLUME_KEY, static_cast<float>(std::clamp(percent, 0L, 100L)) / 100.0f);
+    ApplySound();
+}
+
+void SettingsMenu::ApplySound() {
+    AudioSystem& audio = AudioSystem::Of(GetWorld());
+    const bool on = IsSoundOn();
+    const float volume = GetVolume();
+    audio.SetEnabled(on);
+    audio.SetMasterVolume(volume);
+    if (Text* label = soundLabel.Get()) {
+        label->text = on ? "SOUND: ON" : "SOUND: OFF";
+    }
+    if (Text* label = volumeLabel.Get()) {
+        label->text = "VOL " + std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%";
+    }
+}
+
 void SettingsMenu::ShowConfirm(bool shown) {
     if (Entity* panel = confirmPanel.Get()) {
         panel->SetActive(shown);
@@ -70,14 +110,19 @@ void SettingsMenu::ConfirmReset() {
 
 void SettingsMenu::Awake() {
     Apply(GetQuality());
+    ApplySound();
 }
 
 void SettingsMenu::Describe(TypeInfo<SettingsMenu>& t) {
     t.Field("qualityLabel", &SettingsMenu::qualityLabel);
+    t.Field("soundLabel", &SettingsMenu::soundLabel);
+    t.Field("volumeLabel", &SettingsMenu::volumeLabel);
     t.Field("confirmPanel", &SettingsMenu::confirmPanel);
     t.Field("progressKeys", &SettingsMenu::progressKeys);
     t.Field("sceneAfterReset", &SettingsMenu::sceneAfterReset);
     t.Operation("SetQuality", &SettingsMenu::SetQuality);
+    t.Operation("ToggleSound", &SettingsMenu::ToggleSound);
+    t.Operation("ChangeVolume", &SettingsMenu::ChangeVolume);
     t.Operation("AskReset", &SettingsMenu::AskReset);
     t.Operation("CancelReset", &SettingsMenu::CancelReset);
     t.Operation("ConfirmReset", &SettingsMenu::ConfirmReset);

@@ -7,6 +7,7 @@
 
 #include "ThrowingRange.h"
 #include "platform/anim/Animator.h"
+#include "platform/fx/FeedbackSet.h"
 #include "platform/kit/RadialProgressBar.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleSystem.h"
@@ -164,6 +165,40 @@ TEST_F(WeaponHitTest, IncreaseAIScoreCountsTheDisplayUpOverHalfASecond) {
     EXPECT_NE(opponent.uiHitCnter.Get()->text, "7");
     StepFrames(1);
     EXPECT_EQ(opponent.uiHitCnter.Get()->text, "7");
+}
+
+// The thrower's own sounds for what its weapon meets: the thud of an enemy's hit box, the
+// clang of a shield, the bite of a solid stick; other volumes are silent.
+TEST_F(WeaponHitTest, TheThrowersSoundFollowsWhatItsWeaponMeets) {
+    const struct {
+        const char* tag;
+        bool solid;
+        int hit;
+        int deflect;
+        int stick;
+    } cases[] = {
+        {"Enemy", false, 1, 0, 0},
+        {"Shield", false, 0, 1, 0},
+        {"Obstacle", false, 0, 0, 0},
+        {"Untagged", true, 0, 0, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.tag);
+        ThrowController& player = AddPlayer();
+        Entity& volume = AddVolume(row.tag, {0.45f, 0.0f, 6.0f}, Wall, row.solid);
+        StepFrames(1);
+        Unlock();
+        Entity* launched = ThrowFull(player);
+        ASSERT_NE(launched, nullptr);
+        StepSeconds(0.5);
+        EXPECT_EQ(player.HitEnemyFB.Get()->GetPlayCount(), row.hit);
+        EXPECT_EQ(player.DeflectFB.Get()->GetPlayCount(), row.deflect);
+        EXPECT_EQ(player.StickFB.Get()->GetPlayCount(), row.stick);
+        world.Destroy(player.GetEntity());
+        world.Destroy(*launched);
+        world.Destroy(volume);
+        StepFrames(1);
+    }
 }
 
 TEST_F(WeaponHitTest, EachTagStartsItsKindOfPullOrNone) {

@@ -2,8 +2,10 @@
 // lines and its two side screens, PLAY into the HUD panel, the HUD answering the game's events
 // through the scene's bindings, the win with the level-passed screen and the reward, the next
 // level behind the loading screen, and the boss canvas. At every step one set of screens is up.
+// The sounds of the screens: buttons, the won and lost screens, and the settings' sound switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "flow/FlowTypes.h"
 #include "flow/MyGameManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/core/Entity.h"
 #include "platform/events/GameEvent.h"
 #include "platform/scenefile/ContentLibrary.h"
@@ -220,6 +224,54 @@ TEST_F(MenuGameScene, ABossLevelSwapsTheHudForTheBossCanvasWithTheLevelsPointsAs
     Raise("SectionCompleted");
     StepSeconds(0.3);
     EXPECT_EQ(Up(), (Names{"LevelPassed", "Reward"})) << "the boss canvas goes with the win";
+}
+
+// The game's own clips, made by the build, heard through a recording output.
+TEST_F(MenuGameScene, ButtonsAndTheDecisionScreensSoundAndTheSettingsSwitchSilencesThem) {
+    auto output = std::make_unique<RecordingAudio>();
+    RecordingAudio& heard = *output;
+    AudioSystem::Of(world).SetOutput(std::move(output));
+    AudioSystem::Of(world).SetClipFolder(SKY_SOUND_DIR);
+    Load(0, 0);
+    const auto heardOf = [&heard](std::string_view clip) {
+        return std::count_if(heard.Plays().begin(), heard.Plays().end(),
+                             [clip](const RecordedSound& sound) { return sound.clip == clip; });
+    };
+
+    Click("Start/Settings");
+    EXPECT_EQ(heardOf("click.wav"), 1);
+    EXPECT_EQ(TextOf("Settings/Sound/Label"), "SOUND: ON");
+    Click("Settings/Quieter");
+    EXPECT_EQ(TextOf("Settings/Volume"), "VOL 70%");
+    EXPECT_FLOAT_EQ(world.GetSettings().GetFloat(SettingsMenu::VOLUME_KEY), 0.7f);
+    Click("Settings/Sound");
+    EXPECT_EQ(world.GetSettings().GetInt(SettingsMenu::SOUND_KEY, -1), 0);
+    EXPECT_EQ(TextOf("Settings/Sound/Label"), "SOUND: OFF");
+    const std::size_t beforeSilence = heard.Plays().size();
+    Click("Settings/Back");
+    Click("Start/Play");
+    StepSeconds(1.0);
+    Raise("GameOver");
+    StepSeconds(1.2);
+    EXPECT_EQ(heard.Plays().size(), beforeSilence) << "switched off, nothing is heard";
+
+    EXPECT_EQ(heardOf("click.wav"), 3) << "SETTINGS, -, and the switch's own click before it went off";
+
+    world.Find("Menu")->GetComponent<SettingsMenu>()->ToggleSound();
+    Click("Death/Restart");
+    EXPECT_EQ(heardOf("click.wav"), 4) << "on again";
+    StepSeconds(1.0);
+    Raise("SectionCompleted");
+    EXPECT_EQ(heardOf("won.wav"), 1) << "with the level-passed screen";
+    Raise("GameOver");
+    StepSeconds(0.9);
+    EXPECT_EQ(heardOf("lost.wav"), 0);
+    StepSeconds(0.2);
+    EXPECT_EQ(heardOf("lost.wav"), 1) << "with the death screen, a second after the loss";
+    for (const RecordedSound& sound : heard.Plays()) {
+        EXPECT_LE(sound.volume, 0.7f + 1e-6f) << sound.clip << " is under the master volume";
+    }
+    EXPECT_FALSE(log.Contains("AUDIO:")) << "every clip the scene names is one the build made";
 }
 
 } // namespace

@@ -33,6 +33,8 @@ constexpr float MIN_DIRECTION_LENGTH_SQ = 1e-4f;
 void Random::Seed(std::uint64_t seed) {
     // splitmix64 is a bijection of its counter, so at most one of four consecutive outputs is 0:
     // the all-zero state xoshiro can never leave is impossible.
+    seed_ = seed;
+    ++seedings_;
     std::uint64_t mixer = seed;
     for (std::uint64_t& word : state_) {
         word = SplitMix64(mixer);

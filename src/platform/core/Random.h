@@ -21,6 +21,10 @@ public:
 
     // Restarts the sequence; the same seed always gives the same draws.
     void Seed(std::uint64_t seed);
+    // The seed last given, and how many times Seed was called: lets another stream derive its
+    // own seed from the game's, and start again when the game does, without drawing from it.
+    [[nodiscard]] std::uint64_t GetSeed() const { return seed_; }
+    [[nodiscard]] std::uint64_t GetSeedings() const { return seedings_; }
 
     // The next 64 raw bits.
     [[nodiscard]] std::uint64_t NextU64();
@@ -56,6 +60,8 @@ private:
     [[nodiscard]] std::uint32_t NextRawUnit() { return static_cast<std::uint32_t>(NextU64() >> 40); }
 
     std::uint64_t state_[4] = {};
+    std::uint64_t seed_ = DefaultSeed;
+    std::uint64_t seedings_ = 0;
 };
 
 } // namespace sky::platform

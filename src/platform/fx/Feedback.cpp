@@ -17,6 +17,11 @@ void Feedback::Describe(TypeInfo<Feedback>& t) {
     t.Field("amplitude", &Feedback::amplitude);
     t.Field("frequency", &Feedback::frequency);
     t.Field("duration", &Feedback::duration);
+    t.Field("clip", &Feedback::clip);
+    t.Field("volume", &Feedback::volume, {0.0f, 1.0f});
+    t.Field("pitchSpread", &Feedback::pitchSpread, {0.0f, 0.5f});
+    t.Field("volumeSpread", &Feedback::volumeSpread, {0.0f, 1.0f});
+    t.Field("spatial", &Feedback::spatial);
 }
 
 } // namespace sky::platform

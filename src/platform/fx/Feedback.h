@@ -1,7 +1,9 @@
 // Feedback: one effect of a feedback set as the scene sets it up: a particle burst, a scale
-// punch or a camera shake, each after an optional delay. A plain described record, so a set's
+// punch, a camera shake or a sound, each after an optional delay. A plain described record, so a set's
 // list of effects is written in scene and template files like any other field.
 #pragma once
+
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -20,10 +22,13 @@ enum class FeedbackKind {
     ScalePunch,
     // Shakes the main camera through the world's camera rig.
     CameraShake,
+    // Plays a clip through the world's audio model, heard from the play position.
+    Sound,
 };
 
 template <> struct EnumNames<FeedbackKind> {
-    static constexpr EnumValue values[] = {{"ParticleBurst", 0}, {"ScalePunch", 1}, {"CameraShake", 2}};
+    static constexpr EnumValue values[] = {
+        {"ParticleBurst", 0}, {"ScalePunch", 1}, {"CameraShake", 2}, {"Sound", 3}};
 };
 
 // Only the fields of its kind are read; the others keep their defaults in the scene files.
@@ -56,6 +61,21 @@ struct Feedback {
     float amplitude = 0.2f;
     // Swings per second. Usually 15.
     float frequency = 15.0f;
+
+    /* SOUND — the volume is scaled by the intensity (up to 1) */
+    // File name of the clip in the game's clip folder ("throw.wav"); an effect without one is
+    // skipped.
+    std::string clip;
+    // 0 to 1. Usually 0.5 to 1.
+    float volume = 1.0f;
+    // Each play's pitch is drawn from 1 - pitchSpread to 1 + pitchSpread, so that repeats do not
+    // sound mechanical. Usually 0.05; at most 0.12 is heard (the clip's loaded variants).
+    float pitchSpread = 0.05f;
+    // Each play is up to this share quieter, drawn. Usually 0.1.
+    float volumeSpread = 0.1f;
+    // Heard from the play position (fainter far away, panned to its side); off for interface
+    // sounds.
+    bool spatial = true;
 
     /* SCALE PUNCH AND CAMERA SHAKE */
     // Seconds of game time the punch or the shake lasts. Usually 0.3.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,8 @@ const char* KindName(FeedbackKind kind) {
         return "scale punch";
     case FeedbackKind::CameraShake:
         return "camera shake";
+    case FeedbackKind::Sound:
+        return "sound";
     }
     return "effect";
 }
@@ -93,6 +96,11 @@ bool FeedbackSet::Launch(std::size_t index, glm::vec3 position, float intensity)
         run.punch = punch;
         return true;
     }
+    case FeedbackKind::Sound:
+        if (effect.clip.empty()) {
+            return false;
+        }
+        break;
     case FeedbackKind::CameraShake:
         break;
     }
@@ -130,6 +138,17 @@ void FeedbackSet::StartNow(std::size_t index, glm::vec3 position, float intensit
         run.shake =
             CameraRig::Of(GetWorld()).Shake(effect.amplitude * intensity, effect.duration, effect.frequency);
         break;
+    case FeedbackKind::Sound: {
+        SoundRequest sound;
+        sound.clip = effect.clip;
+        sound.volume = effect.volume * std::min(intensity, 1.0f);
+        sound.pitchSpread = effect.pitchSpread;
+        sound.volumeSpread = effect.volumeSpread;
+        sound.spatial = effect.spatial;
+        sound.position = position;
+        (void)AudioSystem::Of(GetWorld()).Play(sound);
+        break;
+    }
     case FeedbackKind::ScalePunch:
         break;
     }
@@ -184,6 +203,8 @@ void FeedbackSet::ReportGapsOnce() {
             missing = "particle system";
         } else if (effect.kind == FeedbackKind::ScalePunch && !effect.punchTarget) {
             missing = "punch target";
+        } else if (effect.kind == FeedbackKind::Sound && effect.clip.empty()) {
+            missing = "clip";
         }
         if (missing != nullptr) {
             Log::Warning("FEEDBACK: [" + GetName() + "] effect " + std::to_string(index) + " (" +
@@ -212,6 +233,12 @@ void FeedbackSet::ClearHistory() {
 void FeedbackSet::Awake() {
     history_.reserve(HISTORY_CAPACITY);
     runs_.reserve(std::max(feedbacks.size(), EFFECTS_RESERVED));
+    // Clips load with the scene (once each), not at their first play in the middle of a level.
+    for (const Feedback& effect : feedbacks) {
+        if (effect.kind == FeedbackKind::Sound) {
+            AudioSystem::Of(GetWorld()).Prepare(effect.clip);
+        }
+    }
 }
 
 void FeedbackSet::OnDisable() {

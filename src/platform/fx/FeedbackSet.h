@@ -1,7 +1,8 @@
 // FeedbackSet: a scene-configured bundle of presentation effects (particle bursts, scale
-// punches, camera shakes) that game code initialises with an owner, plays at a position with an
+// punches, camera shakes, sounds) that game code initialises with an owner, plays at a position with an
 // intensity, and stops. Each play is recorded, so tests can assert what played where. Depends
-// on the tween library (delays and punches), the render model (particles) and the camera rig.
+// on the tween library (delays and punches), the render model (particles), the camera rig and
+// the audio model.
 #pragma once
 
 #include <cstddef>

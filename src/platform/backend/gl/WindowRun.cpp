@@ -11,12 +11,14 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/RecordingInput.h"
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/SdlInput.h"
+#include "platform/backend/gl/SdlMixerAudio.h"
 #include "platform/backend/gl/SdlTextEntry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -46,6 +48,7 @@ public:
 private:
     [[nodiscard]] bool Open();
     [[nodiscard]] bool LoadScene();
+    void OpenSound();
     [[nodiscard]] bool StartRecording();
     [[nodiscard]] ScreenSize CurrentScreen() const;
     // The end line of the session file; false when the file lost a write.
@@ -109,7 +112,26 @@ bool WindowLoop::Open() {
     Log::Info("WINDOW: " + window_->DescribeDriver() + ", " + std::to_string(screen.GetWidth()) + " x " +
               std::to_string(screen.GetHeight()));
     ButtonPointer::Of(*world_);
+    OpenSound();
     return StartRecording();
+}
+
+// Before the scene, so that its clips load into the device as it wakes. No device is no failure:
+// the game plays on silently.
+void WindowLoop::OpenSound() {
+    AudioSystem& audio = AudioSystem::Of(*world_);
+    audio.SetClipFolder(options_.soundFolder);
+    if (!Paced()) {
+        return;
+    }
+    std::string error;
+    std::unique_ptr<SdlMixerAudio> device = SdlMixerAudio::Open(error);
+    if (!device) {
+        Log::Warning("AUDIO: no sound device (" + error + "); playing silently");
+        return;
+    }
+    Log::Info("AUDIO: " + device->Describe() + ", clips from " + options_.soundFolder.string());
+    audio.SetOutput(std::move(device));
 }
 
 ScreenSize WindowLoop::CurrentScreen() const {

@@ -40,6 +40,9 @@ struct WindowRunOptions {
     // Where scripted presses happen, in screen pixels from the bottom-left; the screen's centre
     // when not given.
     std::optional<glm::vec2> pointer;
+    // Where the sound clips are (the build's `sounds` folder beside the executable). Runs with a
+    // window play them through SDL2_mixer; screenshots stay silent and open no sound device.
+    std::filesystem::path soundFolder;
     // Seeds the world's generator.
     std::uint64_t seed = Random::DefaultSeed;
     // Write the session here as it is played (its seed, settings, screen and every input event).
