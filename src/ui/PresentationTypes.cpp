@@ -4,12 +4,13 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/CameraFacingLabel.h"
 #include "ui/GUIManager.h"
+#include "ui/GuiHelper.h"
+#include "ui/MenuController.h"
 #include "ui/NameChange.h"
 #include "ui/PlayerUIMgr.h"
 #include "ui/RankingManager.h"
-#include "ui/MenuController.h"
 #include "ui/SettingsMenu.h"
-#include "ui/GuiHelper.h"
+#include "ui/ShownForTag.h"
 #include "ui/TimerWithProgress.h"
 
 namespace sky::ui {
@@ -18,6 +19,7 @@ void RegisterPresentationTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<GUIManager>();
     registry.Register<PlayerUIMgr>();
+    registry.Register<ShownForTag>();
     registry.Register<NameChange>();
     registry.Register<RankingManager>();
     registry.Register<CameraFacingLabel>();
