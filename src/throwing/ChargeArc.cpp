@@ -59,9 +59,10 @@ bool ChargeArc::LayAlongFlight(const ThrowController& thrower) {
     const float gravity = Physics(GetWorld()).GetGravity().y;
     const glm::vec3 direction = target->GetPosition() - start->GetPosition();
     const glm::vec3 push{direction.x, weapon->firingAngle, direction.z};
-    // The launch keeps the weapon's own x and z and takes the launch point's height.
-    glm::vec3 origin = weapon->GetTransform().GetPosition();
-    origin.y = start->GetPosition().y;
+    // The launch keeps the weapon's own x and takes the launch point's height; its z is where the
+    // throw's swing has brought the hand by then, which is the launch point's.
+    const glm::vec3 launchPoint = start->GetPosition();
+    const glm::vec3 origin{weapon->GetTransform().GetPosition().x, launchPoint.y, launchPoint.z};
     // Until the flight is back down at the feet: ½·g·(t² + t·dt) − climb·t = drop, for t.
     const float climb = step / body->GetMass() * weapon->minVelocity * push.y;
     const float drop = origin.y - GetTransform().GetPosition().y;
