@@ -1,7 +1,9 @@
 // Frames per second of the window backend drawing the game's default scene (the showcase until
 // content/scenes/SampleScene.json exists) at 1280 x 720 on SDL's offscreen driver, with the heap
-// allocations per frame; and the same with the scene's fog turned on, which shades every pixel
-// with the fogged programs. On Mesa llvmpipe the speed depends on its threads; compare runs with
+// allocations per frame, with the sun's shadows (the high quality's 150 units) and without
+// (shadowDistance 0, as on low quality); and the same with the scene's fog turned on, which
+// shades every pixel with the fogged programs. On Mesa llvmpipe the speed depends on its threads; compare
+// runs with
 //     LP_NUM_THREADS=2 build/release/skythrow_bench --benchmark_filter=BM_RenderDefaultScene
 // Without a GL context the benchmark reports an error and skips, so smoke runs pass anywhere.
 #include <cstdlib>
@@ -32,7 +34,10 @@ std::string DefaultScene() {
     return std::filesystem::exists(game) ? "scenes/SampleScene.json" : "scenes/Showcase.json";
 }
 
-void RenderDefaultScene(benchmark::State& state, bool fogged) {
+// The high quality's shadow distance, in world units.
+constexpr float ShadowDistance = 150.0f;
+
+void RenderDefaultScene(benchmark::State& state, bool fogged, bool shadows) {
     // Offscreen unless the caller chose a driver (xvfb-run, a real display).
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowSettings settings;
@@ -70,6 +75,8 @@ void RenderDefaultScene(benchmark::State& state, bool fogged) {
         gl.Finish();
         window->Swap();
     };
+    // After the game's own start-up, which may have chosen its quality for the device.
+    RenderSystem::Of(world).GetQuality().shadowDistance = shadows ? ShadowDistance : 0.0f;
     for (int i = 0; i < WarmUpFrames; ++i) {
         frame();
     }
@@ -87,14 +94,24 @@ void RenderDefaultScene(benchmark::State& state, bool fogged) {
 }
 
 void BM_RenderDefaultScene(benchmark::State& state) {
-    RenderDefaultScene(state, false);
+    RenderDefaultScene(state, false, state.range(0) != 0);
 }
-BENCHMARK(BM_RenderDefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderDefaultScene)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RenderDefaultSceneFogged(benchmark::State& state) {
-    RenderDefaultScene(state, true);
+    RenderDefaultScene(state, true, state.range(0) != 0);
 }
-BENCHMARK(BM_RenderDefaultSceneFogged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderDefaultSceneFogged)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace sky::platform

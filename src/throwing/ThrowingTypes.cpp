@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "throwing/AddForceOnTouch.h"
 #include "throwing/CharacterTouchMove.h"
+#include "throwing/ChargeArc.h"
 #include "throwing/MovementInput.h"
 #include "throwing/SwingWeapon.h"
 #include "throwing/ThrowController.h"
@@ -20,6 +21,7 @@ void RegisterThrowingTypes() {
     registry.Register<AddForceOnTouch>();
     registry.Register<CharacterTouchMove>();
     registry.Register<MovementInput>();
+    registry.Register<ChargeArc>();
 }
 
 } // namespace sky::throwing

@@ -11,6 +11,7 @@
 #include "ui/RankingManager.h"
 #include "ui/SettingsMenu.h"
 #include "ui/ShareStatsToggle.h"
+#include "ui/ShownForTag.h"
 #include "ui/TimerWithProgress.h"
 
 namespace sky::ui {
@@ -19,6 +20,7 @@ void RegisterPresentationTypes() {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     registry.Register<GUIManager>();
     registry.Register<PlayerUIMgr>();
+    registry.Register<ShownForTag>();
     registry.Register<NameChange>();
     registry.Register<RankingManager>();
     registry.Register<CameraFacingLabel>();

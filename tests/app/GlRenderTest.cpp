@@ -1,7 +1,7 @@
 // The window backend drawing real frames offscreen: what reaches the pixels for the clear
 // colour, unlit and lit meshes, property blocks over shared materials, the camera's viewport,
-// fog, lines, particles, world texts and the interface (fade groups, images, texts), and how a
-// resolution request reaches the window and the screen.
+// fog, the sun's shadows, lines, particles, world texts and the interface (fade groups, images,
+// texts), and how a resolution request reaches the window and the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Ray.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
@@ -243,6 +244,45 @@ TEST_F(GlFrame, FogOnABigGroundFollowsEachPixelsOwnDistance) {
         EXPECT_TRUE(
             IsColor(frame.At(Width / 2, row), {0.5f + 0.5f * left, left, 0.5f + 0.5f * left, 1.0f}, 3));
     }
+}
+
+TEST_F(GlFrame, TheSunsShadowDarkensTheGroundBehindABoxOnlyWithinTheShadowDistance) {
+    Camera& camera = AddCamera();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    AddMesh("Ground", PrimitiveMesh::Plane, {0.0f, -2.0f, 10.0f}, MakeMaterial("Lit", white))
+        .GetTransform()
+        .SetLocalScale({4.0f, 1.0f, 4.0f});
+    // A box floating a unit and a half over the ground, as the sections float over the water.
+    AddMesh("Crate", PrimitiveMesh::Box, {0.0f, -1.0f, 6.0f}, MakeMaterial("Lit", white));
+    // The sun falls at 45 degrees along +z: the box's shadow lies on the ground from z 6 to 8.
+    RenderSettings& scene = RenderSystem::Of(world).GetRenderSettings();
+    scene.lightDirection = {0.0f, -1.0f, 1.0f};
+    QualitySettings& quality = RenderSystem::Of(world).GetQuality();
+    const auto pixelOf = [&camera](glm::vec3 point) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(point);
+        return glm::ivec2(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    // Seen from the camera the box hides the far part of its shadow; this part shows under it.
+    const glm::ivec2 shaded = pixelOf({0.0f, -2.0f, 6.5f});
+    const glm::ivec2 open = pixelOf({2.5f, -2.0f, 6.5f});
+    // Lit ground facing up: ambient plus the sun at 45 degrees; in the shadow ambient alone.
+    const float sunlit = 0.3f + 0.6f * std::sqrt(0.5f);
+    const Color ambient{0.3f, 0.3f, 0.3f, 1.0f};
+    const Color lit{sunlit, sunlit, sunlit, 1.0f};
+
+    quality.shadowDistance = 150.0f;
+    const FramePixels shadowed = DrawFrame();
+    EXPECT_TRUE(renderer->DrewShadows());
+    EXPECT_TRUE(IsColor(shadowed.At(shaded.x, shaded.y), ambient, 3)) << "the ground behind the box";
+    EXPECT_TRUE(IsColor(shadowed.At(open.x, open.y), lit, 3)) << "open ground beside it, no acne";
+    // The box's own top faces the sun and nothing is over it.
+    const glm::ivec2 top = pixelOf({0.0f, -0.5f, 5.8f});
+    EXPECT_TRUE(IsColor(shadowed.At(top.x, top.y), lit, 3)) << "the floating box's top, no acne";
+
+    quality.shadowDistance = 0.0f;
+    const FramePixels plain = DrawFrame();
+    EXPECT_FALSE(renderer->DrewShadows());
+    EXPECT_TRUE(IsColor(plain.At(shaded.x, shaded.y), lit, 3)) << "distance 0 draws no shadow";
 }
 
 TEST_F(GlFrame, LinesParticlesAndWorldTextsDrawInTheScene) {

@@ -1,6 +1,6 @@
 // The game's own scene played end to end with scripted presses: the player throwing through every
 // gate wins the first level, and a player who never throws loses a random level to an opponent,
-// whose restart repeats the layout.
+// whose restart repeats the layout. And how the player finds its own thrower among the four.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "flow/LevelSectionSpawner.h"
 #include "flow/MyGameManager.h"
 #include "platform/core/Entity.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
 #include "platform/scenefile/EngineTypes.h"
@@ -117,6 +118,26 @@ protected:
 
     platform::ContentLibrary library{std::make_unique<platform::DirectoryContent>(SKY_CONTENT_DIR)};
 };
+
+TEST_F(GameScene, ThePlayersThrowerAloneWearsTheMarkerAndEveryThrowerHasAColourOfItsOwn) {
+    Play(0);
+    std::vector<platform::Color> bodies;
+    for (const char* name : {"Player", "Lefty", "Righty", "Rival"}) {
+        SCOPED_TRACE(name);
+        const Entity* thrower = world.Find(name);
+        ASSERT_NE(thrower, nullptr);
+        const Entity* marker = world.Find(std::string(name) + "/Marker");
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->IsActiveInHierarchy(), std::string(name) == "Player");
+        const Entity* body = world.Find(std::string(name) + "/Body");
+        ASSERT_NE(body, nullptr);
+        const platform::Color drawn = body->GetComponent<platform::MeshRenderer>()->GetDrawColor(0);
+        for (const platform::Color& other : bodies) {
+            EXPECT_NE(drawn, other);
+        }
+        bodies.push_back(drawn);
+    }
+}
 
 TEST_F(GameScene, ThePlayerThrowingThroughEveryGateWinsTheFirstLevel) {
     Play(0);

@@ -67,6 +67,7 @@ void MeshRenderer::OnDisable() {
 void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh);
     t.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
+    t.Field("castShadows", &MeshRenderer::castShadows);
 }
 
 } // namespace sky::platform

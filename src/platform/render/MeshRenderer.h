@@ -22,6 +22,9 @@ public:
     // One shared material per slot (sub-mesh); scene files and clones share them. A null slot
     // draws in the backend's plain white.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
+    // Whether it throws a shadow from the sun (lit, opaque renderers only). Usually true; off
+    // for ground that nothing lies beneath, such as the water.
+    bool castShadows = true;
 
     /* MATERIALS */
     [[nodiscard]] int GetMaterialCount() const { return static_cast<int>(sharedMaterials.size()); }

@@ -20,6 +20,7 @@ void WorldText::Describe(TypeInfo<WorldText>& t) {
     t.Field("color", &WorldText::color);
     t.Field("size", &WorldText::size);
     t.Field("alignment", &WorldText::alignment);
+    t.Field("background", &WorldText::background);
 }
 
 } // namespace sky::platform

@@ -21,6 +21,9 @@ public:
     float size = 1.0f;
     // Where the text sits around the entity's position.
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // A plate drawn behind the letters, a little larger than them, RGBA 0..1; fully see-through
+    // (the default) draws none. Marks out one label among many, such as the player's name.
+    Color background{0.0f, 0.0f, 0.0f, 0.0f};
 
     void OnEnable() override;
     void OnDisable() override;

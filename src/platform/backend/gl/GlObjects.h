@@ -1,6 +1,6 @@
-// Owners of GL objects (buffers, vertex arrays, textures): each deletes its object when it goes,
-// so a pass holds them as plain members. Only valid while the context that made them is
-// current, which the window guarantees for the renderer's whole life. Depends on GlFunctions.
+// Owners of GL objects (buffers, vertex arrays, textures, framebuffers): each deletes its object when it
+// goes, so a pass holds them as plain members. Only valid while the context that made them is current, which
+// the window guarantees for the renderer's whole life. Depends on GlFunctions.
 #pragma once
 
 #include <utility>
@@ -48,11 +48,15 @@ inline void DeleteVertexArray(GLuint id) {
 inline void DeleteTexture(GLuint id) {
     gl.DeleteTextures(1, &id);
 }
+inline void DeleteFramebuffer(GLuint id) {
+    gl.DeleteFramebuffers(1, &id);
+}
 } // namespace detail
 
 using GlBuffer = GlObject<detail::DeleteBuffer>;
 using GlVertexArray = GlObject<detail::DeleteVertexArray>;
 using GlTexture = GlObject<detail::DeleteTexture>;
+using GlFramebuffer = GlObject<detail::DeleteFramebuffer>;
 
 [[nodiscard]] inline GlBuffer MakeBuffer() {
     GLuint id = 0;
@@ -68,6 +72,11 @@ using GlTexture = GlObject<detail::DeleteTexture>;
     GLuint id = 0;
     gl.GenTextures(1, &id);
     return GlTexture(id);
+}
+[[nodiscard]] inline GlFramebuffer MakeFramebuffer() {
+    GLuint id = 0;
+    gl.GenFramebuffers(1, &id);
+    return GlFramebuffer(id);
 }
 
 // A vertex buffer rewritten every frame: it grows (never shrinks) to the largest upload seen,

@@ -2,7 +2,10 @@
 // camera's view drawn into its viewport, then the interface over the whole screen.
 #include "platform/backend/gl/GlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 #include "platform/backend/gl/GameWindow.h"
 #include "platform/backend/gl/GlClipSpace.h"
@@ -36,8 +39,8 @@ PixelBox ToPixels(const Rect& rect) {
 } // namespace
 
 GlRenderer::GlRenderer(GameWindow& window, std::string fontPath, std::string& error)
-    : window_(window), meshes_(memberError_), effects_(memberError_), quads_(memberError_),
-      glyphs_(std::move(fontPath)), ui_(quads_, glyphs_), worldTexts_(quads_, glyphs_) {
+    : window_(window), meshes_(memberError_), shadows_(memberError_), effects_(memberError_),
+      quads_(memberError_), glyphs_(std::move(fontPath)), ui_(quads_, glyphs_), worldTexts_(quads_, glyphs_) {
     error = memberError_;
     cameras_.reserve(CameraCapacity);
 }
@@ -88,11 +91,6 @@ void GlRenderer::DrawFrame(World& world) {
     const Screen& screen = render.GetScreen();
 
     ResetState();
-    gl.Viewport(0, 0, screen.GetWidth(), screen.GetHeight());
-    gl.ClearColor(NoCameraColor.r, NoCameraColor.g, NoCameraColor.b, NoCameraColor.a);
-    gl.ClearDepthf(1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     meshes_.Prepare(render);
     // Lowest depth first, so higher ones draw over them; equal depths in joining order.
     cameras_.clear();
@@ -103,6 +101,19 @@ void GlRenderer::DrawFrame(World& world) {
         }
         cameras_.insert(at, &camera);
     });
+    // NOTE: the shadow map is drawn before anything goes to the screen: on a software
+    // rasteriser each switch of the target with work queued on it costs a whole flush.
+    shadowsReady_ = false;
+    if (const Camera* main = Camera::Main(world); main != nullptr) {
+        shadowsReady_ = DrawShadows(render, *main);
+    }
+
+    ResetState();
+    gl.Viewport(0, 0, screen.GetWidth(), screen.GetHeight());
+    gl.ClearColor(NoCameraColor.r, NoCameraColor.g, NoCameraColor.b, NoCameraColor.a);
+    gl.ClearDepthf(1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     camerasDrawn_ = 0;
     for (const Camera* camera : cameras_) {
         DrawCamera(world, *camera, render.GetRenderSettings());
@@ -115,6 +126,26 @@ void GlRenderer::DrawFrame(World& world) {
         gl.Enable(GL_BLEND);
         ui_.Draw(*ui, {static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())});
     }
+}
+
+bool GlRenderer::DrawShadows(RenderSystem& render, const Camera& camera) {
+    const float shadowDistance = std::min(render.GetQuality().shadowDistance, camera.farClipPlane);
+    if (shadowDistance <= camera.nearClipPlane || meshes_.CasterCount() == 0) {
+        return false;
+    }
+    const Transform& pose = camera.GetTransform();
+    ShadowViewSlice slice;
+    slice.position = pose.GetPosition();
+    slice.forward = pose.Forward();
+    slice.right = pose.Right();
+    slice.up = pose.Up();
+    slice.tanHalfFov = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    slice.aspect = camera.GetAspect();
+    slice.nearDistance = camera.nearClipPlane;
+    slice.farDistance = shadowDistance;
+    const ShadowFrame frame = FitShadowFrame(slice, render.GetRenderSettings().lightDirection,
+                                             meshes_.CasterBounds(), ShadowMap::Texels - 2);
+    return meshes_.DrawShadowCasters(shadows_, frame);
 }
 
 void GlRenderer::DrawCamera(World& world, const Camera& camera, const RenderSettings& scene) {
@@ -138,7 +169,7 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, const RenderSett
     gl.ClearColor(background.r, background.g, background.b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    meshes_.Draw(view);
+    meshes_.Draw(view, shadowsReady_ ? &shadows_ : nullptr);
     effects_.Draw(RenderSystem::Of(world), view);
     if (UiSystem* ui = UiSystem::Find(world)) {
         worldTexts_.Draw(*ui, view);

@@ -1,8 +1,9 @@
 // GlRenderer: the window's RenderBackend. At each render step it honours the screen's
-// resolution request, draws every live camera (lowest depth first) into its viewport: meshes,
-// then lines and particles, then world texts; and lays the interface's canvases over the whole
-// screen. It never swaps: the window loop swaps after the frame, so a screenshot can read the
-// finished frame first. Depends on the window (its context must stay current) and the passes.
+// resolution request, fills the sun's shadow map for the main camera's view (within the
+// quality's shadow distance; every camera uses it), draws every live camera (lowest depth
+// first) into its viewport: meshes, then lines and particles, then world texts; and lays the interface's
+// canvases over the whole screen. It never swaps: the window loop swaps after the frame, so a screenshot can
+// read the finished frame first. Depends on the window (its context must stay current) and the passes.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/backend/gl/GlyphAtlas.h"
 #include "platform/backend/gl/MeshPass.h"
 #include "platform/backend/gl/QuadBatch.h"
+#include "platform/backend/gl/ShadowMap.h"
 #include "platform/backend/gl/UiPass.h"
 #include "platform/backend/gl/WorldTextPass.h"
 #include "platform/render/RenderBackend.h"
@@ -44,6 +46,8 @@ public:
     /* WHAT THE LAST FRAME TOOK (tests and benchmarks) */
     [[nodiscard]] int CamerasDrawn() const { return camerasDrawn_; }
     [[nodiscard]] const MeshPass& Meshes() const { return meshes_; }
+    // Whether the last frame drew the sun's shadows.
+    [[nodiscard]] bool DrewShadows() const { return shadowsReady_; }
     [[nodiscard]] const UiPass& Interface() const { return ui_; }
     [[nodiscard]] const GlyphAtlas& Glyphs() const { return glyphs_; }
 
@@ -53,6 +57,9 @@ private:
     // Grants a pending resolution request through the window and keeps the screen's size and
     // mode in step with the drawable's, however it changed.
     void SyncScreen(RenderSystem& render);
+    // The sun's shadow map fitted to `camera`'s view within the quality's shadow distance; false
+    // when there is none to draw (distance 0, no casters, none in view).
+    bool DrawShadows(RenderSystem& render, const Camera& camera);
     void DrawCamera(World& world, const Camera& camera, const RenderSettings& scene);
     static void ResetState();
 
@@ -60,6 +67,7 @@ private:
     // Errors of the constructor's members, read once they are all built.
     std::string memberError_;
     MeshPass meshes_;
+    ShadowMap shadows_;
     EffectPass effects_;
     QuadBatch quads_;
     GlyphAtlas glyphs_;
@@ -67,6 +75,8 @@ private:
     WorldTextPass worldTexts_;
     std::vector<const Camera*> cameras_;
     int camerasDrawn_ = 0;
+    // The shadow map of this frame is filled.
+    bool shadowsReady_ = false;
 };
 
 } // namespace sky::platform

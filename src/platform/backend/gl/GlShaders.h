@@ -1,6 +1,7 @@
 // The backend's GLSL ES 3.00 programs: meshes (lit or not), coloured effect triangles (lines and
 // particles) and textured or solid quads (interface widgets, texts in the interface and in the
-// world). The 3D programs are built with and without FOG defined (SceneProgram). Attribute
+// world). The 3D programs are built with and without FOG defined (SceneProgram), the mesh program
+// also with SHADOW, and the sun's depth pass has its own. Attribute
 // locations are fixed here and used by the passes that feed them.
 #pragma once
 
@@ -8,6 +9,8 @@ namespace sky::platform::shaders {
 
 // The define that turns a 3D program's fog on.
 inline constexpr const char* FogDefine = "#define FOG\n";
+// The define that makes the mesh program read the sun's shadow map (lit batches only).
+inline constexpr const char* ShadowDefine = "#define SHADOW\n";
 
 // Per vertex 0..2, per instance 3..8 (the model matrix takes four locations).
 inline constexpr unsigned MeshPosition = 0;
@@ -37,20 +40,53 @@ out vec4 vColor;
 uniform vec3 uCameraPosition;
 out vec3 vFromCamera;
 #endif
+#ifdef SHADOW
+// World to the shadow map's texture coordinates and depth.
+uniform mat4 uShadowMatrix;
+// World units a receiver is pushed along its normal before it looks itself up: about a texel
+// and a half, so that a surface never shadows itself.
+uniform float uShadowNormalOffset;
+out vec3 vShadowCoord;
+// The sun's share of the colour, which the shadow takes away; vColor keeps the ambient share.
+out vec3 vSun;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // Solid colours send the same colour twice; gradients blend bottom to top.
     vec4 color = mix(iBottomColor, iColor, aHeight);
+    // Normals go through the inverse transpose, so squashed boxes still light correctly.
+    vec3 normal = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+#ifdef SHADOW
+    // Only lit batches draw with the shadowed program.
+    vSun = color.rgb * uLightColor * max(dot(normal, uTowardsLight), 0.0);
+    color.rgb *= uAmbientColor;
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
+#else
     if (uLit) {
-        // Normals go through the inverse transpose, so squashed boxes still light correctly.
-        vec3 normal = normalize(transpose(inverse(mat3(iModel))) * aNormal);
         color.rgb *= uAmbientColor + uLightColor * max(dot(normal, uTowardsLight), 0.0);
     }
+#endif
     vColor = color;
 #ifdef FOG
     vFromCamera = world.xyz - uCameraPosition;
 #endif
     gl_Position = uViewProjection * world;
+}
+)";
+
+// The sun's depth pass: where casters are seen from the light, nothing else.
+inline constexpr const char* ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uWorldToLight;
+void main() {
+    gl_Position = uWorldToLight * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* ShadowFragment = R"(
+precision mediump float;
+void main() {
 }
 )";
 
@@ -88,13 +124,24 @@ uniform vec3 uFogColor;
 // exp(-(density * distance)^2) needs the density squared and no square root.
 uniform float uFogDensitySquared;
 #endif
+#ifdef SHADOW
+in vec3 vShadowCoord;
+in vec3 vSun;
+// Compared in hardware with linear filtering: one lookup is a 2x2 filtered test.
+uniform highp sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef SHADOW
+    vec4 lit = vec4(vColor.rgb + vSun * texture(uShadowMap, vShadowCoord), vColor.a);
+#else
+    vec4 lit = vColor;
+#endif
 #ifdef FOG
     float fogged = uFogDensitySquared * dot(vFromCamera, vFromCamera);
-    fragColor = vec4(mix(uFogColor, vColor.rgb, exp(-fogged)), vColor.a);
+    fragColor = vec4(mix(uFogColor, lit.rgb, exp(-fogged)), lit.a);
 #else
-    fragColor = vColor;
+    fragColor = lit;
 #endif
 }
 )";

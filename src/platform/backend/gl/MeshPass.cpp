@@ -38,12 +38,21 @@ Shading ShadingOf(const Material* material) {
 
 } // namespace
 
+// The texture unit the shadow map is bound to while meshes draw (0 stays the passes' own).
+constexpr GLint ShadowUnit = 1;
+// Receivers push themselves this many texels along their normal before the lookup.
+constexpr float NormalOffsetTexels = 1.5f;
+
 MeshPass::MeshPass(std::string& error)
-    : program_("mesh", shaders::MeshVertex, shaders::SceneFragment, error) {
-    if (!program_.IsValid()) {
+    : program_("mesh", shaders::MeshVertex, shaders::SceneFragment, error),
+      shadowed_("shadowed mesh", shaders::MeshVertex, shaders::SceneFragment, error, shaders::ShadowDefine) {
+    if (!program_.IsValid() || !shadowed_.IsValid()) {
         return;
     }
     lit_ = program_.Uniform("uLit");
+    shadowMatrix_ = shadowed_.Uniform("uShadowMatrix");
+    shadowNormalOffset_ = shadowed_.Uniform("uShadowNormalOffset");
+    shadowMap_ = shadowed_.Uniform("uShadowMap");
 
     for (int kind = 0; kind < MeshKinds; ++kind) {
         const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(kind));
@@ -83,6 +92,9 @@ MeshPass::MeshPass(std::string& error)
     for (std::vector<Instance>& list : gathering_) {
         list.reserve(InstanceCapacity / 4);
     }
+    for (std::vector<Instance>& list : gatheringNonCasters_) {
+        list.reserve(InstanceCapacity / 16);
+    }
     staged_.reserve(InstanceCapacity);
 }
 
@@ -107,21 +119,46 @@ void MeshPass::Gather(const MeshRenderer& renderer) {
         instance.bottomColor = instance.color;
     }
     const bool seeThrough = instance.color.a < OpaqueAlpha || instance.bottomColor.a < OpaqueAlpha;
-    gathering_[static_cast<std::size_t>(BatchOf(renderer.mesh, shading == Shading::Lit, seeThrough))]
-        .push_back(instance);
+    const bool lit = shading == Shading::Lit;
+    const auto batch = static_cast<std::size_t>(BatchOf(renderer.mesh, lit, seeThrough));
+    if (lit && !seeThrough && !renderer.castShadows) {
+        gatheringNonCasters_[batch].push_back(instance);
+        return;
+    }
+    gathering_[batch].push_back(instance);
+    if (lit && !seeThrough) {
+        const MeshBounds bounds = LocalBoundsOf(renderer.mesh).Transformed(instance.model);
+        if (casterCount_ == 0) {
+            casterBounds_ = bounds;
+        } else {
+            const glm::vec3 low = glm::min(casterBounds_.Min(), bounds.Min());
+            const glm::vec3 high = glm::max(casterBounds_.Max(), bounds.Max());
+            casterBounds_ = {(low + high) * 0.5f, (high - low) * 0.5f};
+        }
+        ++casterCount_;
+    }
 }
 
 void MeshPass::Prepare(RenderSystem& render) {
     for (std::vector<Instance>& list : gathering_) {
         list.clear();
     }
+    for (std::vector<Instance>& list : gatheringNonCasters_) {
+        list.clear();
+    }
+    casterCount_ = 0;
+    casterBounds_ = {};
     render.Renderers().ForEach([this](MeshRenderer& renderer) { Gather(renderer); });
 
     staged_.clear();
     for (int batch = 0; batch < BatchCount; ++batch) {
         const std::vector<Instance>& list = gathering_[static_cast<std::size_t>(batch)];
-        batches_[static_cast<std::size_t>(batch)] = {staged_.size(), list.size()};
+        const std::vector<Instance>& rest = gatheringNonCasters_[static_cast<std::size_t>(batch)];
+        const bool casting = IsLitBatch(batch) && !IsSeeThroughBatch(batch);
+        batches_[static_cast<std::size_t>(batch)] = {staged_.size(), list.size() + rest.size(),
+                                                     casting ? list.size() : 0};
         staged_.insert(staged_.end(), list.begin(), list.end());
+        staged_.insert(staged_.end(), rest.begin(), rest.end());
     }
     if (program_.IsValid()) {
         instanceBuffer_.Upload(staged_.data(), static_cast<GLsizeiptr>(staged_.size() * sizeof(Instance)));
@@ -136,13 +173,9 @@ int MeshPass::DrawCount() const {
     return draws;
 }
 
-void MeshPass::DrawBatch(int batch, GLint lit) const {
+void MeshPass::BindBatch(int batch) const {
     const Batch& slice = batches_[static_cast<std::size_t>(batch)];
-    if (slice.count == 0) {
-        return;
-    }
     const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
-    GlProgram::Set(lit, IsLitBatch(batch) ? 1 : 0);
     gl.BindVertexArray(mesh.vertexArray.Id());
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -156,22 +189,76 @@ void MeshPass::DrawBatch(int batch, GLint lit) const {
                            reinterpret_cast<const void*>(base + offsetof(Instance, color)));
     gl.VertexAttribPointer(shaders::InstanceBottomColor, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(base + offsetof(Instance, bottomColor)));
+}
+
+void MeshPass::DrawBatch(int batch, GLint lit) const {
+    const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+    if (slice.count == 0) {
+        return;
+    }
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
+    GlProgram::Set(lit, IsLitBatch(batch) ? 1 : 0);
+    BindBatch(batch);
     gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                              static_cast<GLsizei>(slice.count));
 }
 
-void MeshPass::Draw(const CameraView& view) const {
+bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) const {
+    if (!program_.IsValid() || casterCount_ == 0 || !shadows.Begin(frame)) {
+        return false;
+    }
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+        if (slice.casters == 0) {
+            continue;
+        }
+        BindBatch(batch);
+        gl.DrawElementsInstanced(GL_TRIANGLES,
+                                 meshes_[static_cast<std::size_t>(MeshOfBatch(batch))].indexCount,
+                                 GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(slice.casters));
+    }
+    gl.BindVertexArray(0);
+    shadows.End();
+    return true;
+}
+
+void MeshPass::Draw(const CameraView& view, const ShadowMap* shadows) const {
     if (!program_.IsValid() || staged_.empty()) {
         return;
     }
-    const GLint lit = lit_[program_.Use(view)];
+    // Which program is in use: lit batches switch to the shadowed one and back only when the
+    // batch order makes them.
+    bool shadowedInUse = false;
+    GLint lit = lit_[program_.Use(view)];
+    const auto useFor = [&](int batch) {
+        const bool wantShadowed = shadows != nullptr && IsLitBatch(batch);
+        if (wantShadowed == shadowedInUse) {
+            return;
+        }
+        shadowedInUse = wantShadowed;
+        if (wantShadowed) {
+            const SceneProgram::Variant variant = shadowed_.Use(view);
+            GlProgram::Set(shadowMatrix_[variant], shadows->WorldToTexture());
+            GlProgram::Set(shadowNormalOffset_[variant], shadows->TexelSize() * NormalOffsetTexels);
+            GlProgram::Set(shadowMap_[variant], ShadowUnit);
+            lit = -1;
+        } else {
+            lit = lit_[program_.Use(view)];
+        }
+    };
+    if (shadows != nullptr) {
+        gl.ActiveTexture(GL_TEXTURE0 + ShadowUnit);
+        gl.BindTexture(GL_TEXTURE_2D, shadows->Texture());
+        gl.ActiveTexture(GL_TEXTURE0);
+    }
 
     gl.Enable(GL_DEPTH_TEST);
     gl.Enable(GL_CULL_FACE);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     for (int batch = 0; batch < BatchCount; ++batch) {
-        if (!IsSeeThroughBatch(batch)) {
+        if (!IsSeeThroughBatch(batch) && batches_[static_cast<std::size_t>(batch)].count > 0) {
+            useFor(batch);
             DrawBatch(batch, lit);
         }
     }
@@ -179,13 +266,19 @@ void MeshPass::Draw(const CameraView& view) const {
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
     for (int batch = 0; batch < BatchCount; ++batch) {
-        if (IsSeeThroughBatch(batch)) {
+        if (IsSeeThroughBatch(batch) && batches_[static_cast<std::size_t>(batch)].count > 0) {
+            useFor(batch);
             DrawBatch(batch, lit);
         }
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_CULL_FACE);
     gl.BindVertexArray(0);
+    if (shadows != nullptr) {
+        gl.ActiveTexture(GL_TEXTURE0 + ShadowUnit);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+    }
 }
 
 } // namespace sky::platform

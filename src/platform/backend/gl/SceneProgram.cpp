@@ -1,14 +1,16 @@
 // Building the two variants from one source pair, and picking one for each view.
 #include "platform/backend/gl/SceneProgram.h"
 
+#include <string>
+
 #include "platform/backend/gl/GlShaders.h"
 
 namespace sky::platform {
 
 SceneProgram::SceneProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
-                           std::string& error)
-    : plain_(name, vertexSource, fragmentSource, error),
-      fogged_(name, vertexSource, fragmentSource, error, shaders::FogDefine) {
+                           std::string& error, std::string_view defines)
+    : plain_(name, vertexSource, fragmentSource, error, defines),
+      fogged_(name, vertexSource, fragmentSource, error, std::string(defines) + shaders::FogDefine) {
     if (IsValid()) {
         plainScene_ = SceneUniforms(plain_);
         foggedScene_ = SceneUniforms(fogged_);

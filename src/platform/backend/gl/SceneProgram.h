@@ -18,9 +18,10 @@ public:
     enum Variant { Plain = 0, Fogged = 1 };
     static constexpr int VariantCount = 2;
 
-    // Builds both variants; `error` is set when either fails to build.
+    // Builds both variants, each with `defines` too (the shadowed mesh program); `error` is set
+    // when either fails to build.
     SceneProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
-                 std::string& error);
+                 std::string& error, std::string_view defines = {});
 
     [[nodiscard]] bool IsValid() const { return plain_.IsValid() && fogged_.IsValid(); }
     // The variant a view draws with: Fogged when its scene's fog changes any pixel.

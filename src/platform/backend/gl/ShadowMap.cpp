@@ -1,0 +1,95 @@
+// The depth target, made once on first use, and the passage into and out of it.
+#include "platform/backend/gl/ShadowMap.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/backend/gl/GlShaders.h"
+
+namespace sky::platform {
+
+namespace {
+
+// Depth pushed back per unit of slope and in the smallest steps the format resolves: keeps lit
+// faces from shadowing themselves where the normal offset alone is not enough (faces at a
+// grazing angle to the sun).
+constexpr float SlopeBias = 2.0f;
+constexpr float ConstantBias = 4.0f;
+
+} // namespace
+
+ShadowMap::ShadowMap(std::string& error)
+    : program_("shadow", shaders::ShadowVertex, shaders::ShadowFragment, error) {
+    if (program_.IsValid()) {
+        worldToLight_ = program_.Uniform("uWorldToLight");
+    }
+}
+
+bool ShadowMap::MakeTarget() {
+    targetTried_ = true;
+    texture_ = MakeTexture();
+    gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Texels, Texels, 0, GL_DEPTH_COMPONENT,
+                  GL_UNSIGNED_INT, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+
+    GLint previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    framebuffer_ = MakeFramebuffer();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_.Id(), 0);
+    const GLenum none = GL_NONE;
+    gl.DrawBuffers(1, &none);
+    gl.ReadBuffer(GL_NONE);
+    targetReady_ = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return targetReady_;
+}
+
+bool ShadowMap::Begin(const ShadowFrame& frame) {
+    if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTarget()) || !targetReady_) {
+        return false;
+    }
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
+    gl.GetIntegerv(GL_VIEWPORT, previousViewport_);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Viewport(0, 0, Texels, Texels);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearDepthf(1.0f);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    // Drawing stays one texel inside the edge, so the border keeps "nothing there".
+    gl.Viewport(1, 1, Texels - 2, Texels - 2);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    // Both faces cast: planes and open shapes shadow from either side.
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(SlopeBias, ConstantBias);
+    program_.Use();
+    GlProgram::Set(worldToLight_, frame.worldToLight);
+
+    // Clip -1..1 to the inner texels' texture coordinates (and depth to 0..1).
+    const float inner = static_cast<float>(Texels - 2) / static_cast<float>(Texels);
+    const float edge = 1.0f / static_cast<float>(Texels);
+    glm::mat4 toTexture(1.0f);
+    toTexture = glm::translate(toTexture, glm::vec3(edge + 0.5f * inner, edge + 0.5f * inner, 0.5f));
+    toTexture = glm::scale(toTexture, glm::vec3(0.5f * inner, 0.5f * inner, 0.5f));
+    worldToTexture_ = toTexture * frame.worldToLight;
+    texelSize_ = frame.texelSize;
+    return true;
+}
+
+void ShadowMap::End() {
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
+    gl.Viewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
+}
+
+} // namespace sky::platform
