@@ -25,6 +25,7 @@ namespace {
 
 using namespace sky::platform;
 
+// clang-format off: the body is JavaScript.
 EM_JS(void, SkyPublishState,
       (double frame, int startMenuShown, double playX, double playY, int throws, double fastestWeapon,
        int hasWeapon, double stepMs, double logicMs, double renderMs, const char* traceLines),
@@ -32,7 +33,7 @@ EM_JS(void, SkyPublishState,
           const state = window.skythrowTestState || (window.skythrowTestState = {});
           state.frame = frame;
           state.startMenuShown = !!startMenuShown;
-          if (startMenuShown&& state.menuShownMs == = undefined) {
+          if (startMenuShown && state.menuShownMs == undefined) {
               state.menuShownMs = performance.now();
           }
           state.playButton = playX >= 0 ? {x : playX, y : playY} : null;
@@ -49,13 +50,14 @@ EM_JS(void, SkyPublishState,
                   if (line.length > 0) {
                       trace.push(line);
                       const event = JSON.parse(line);
-                      if (event.event == = "SECTIONDONE" && event.value == = "Player") {
+                      if (event.event == "SECTIONDONE" && event.value == "Player") {
                           state.sectionsPassed = (state.sectionsPassed || 0) + 1;
                       }
                   }
               }
           }
       });
+// clang-format on
 
 // Shown as a player sees it: active, under no switched-off canvas, not faded out entirely.
 bool Shown(const Entity& screen) {
