@@ -2,7 +2,8 @@
 # The browser test: builds the page (scripts/web.sh --build-only: emscripten, Bullet from its
 # Debian source once, cached), installs the test's pinned puppeteer-core (no browser download:
 # it drives Debian's chromium), and plays build/web/ in headless chromium (tests/web/play.mjs).
-#   scripts/web-test.sh [--screenshot FILE] [--trace FILE]
+#   scripts/web-test.sh [--screenshot FILE] [--small-screenshot FILE] [--menu-screenshot FILE]
+#                       [--trace FILE]
 # The screenshot goes to build/web-test/level.png unless given; --trace writes the page's events
 # one JSON object a line, as --headless --trace does.
 set -euo pipefail

@@ -6,6 +6,8 @@
 // when the page reports an error, the start menu never comes, no knife flies or no section is
 // passed. It writes a screenshot and prints the figures it measured.
 //   node tests/web/play.mjs --root build/web --screenshot build/web-test/level.png
+//        [--small-screenshot docs/web-level.png] [--menu-screenshot docs/web-menu.png]
+//        [--trace FILE] [--limit-seconds 240]
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -114,6 +116,11 @@ const at = (fraction) => ({ x: box.x + fraction.x * box.width, y: box.y + fracti
 
 // The loading screen loads the game's scene by itself and hands over to the start menu.
 const menu = await until("the start menu", (now) => now.startMenuShown && now.playButton);
+if (args["menu-screenshot"]) {
+  // The start menu as a phone shows it, at half the device pixels.
+  fs.mkdirSync(path.dirname(path.resolve(args["menu-screenshot"])), { recursive: true });
+  await page.screenshot({ path: path.resolve(args["menu-screenshot"]), clip: { ...box, scale: 0.5 } });
+}
 const play = at(menu.playButton);
 await page.touchscreen.tap(play.x, play.y);
 await until("the level to start after PLAY", (now) => !now.startMenuShown);
@@ -153,6 +160,10 @@ await framesLater(30);
 const shown = await state();
 fs.mkdirSync(path.dirname(screenshot), { recursive: true });
 await page.screenshot({ path: screenshot });
+if (args["small-screenshot"]) {
+  // Half the device pixels, for documentation.
+  await page.screenshot({ path: path.resolve(args["small-screenshot"]), clip: { ...box, scale: 0.5 } });
+}
 
 const seconds = (Date.now() - levelFrames.wall) / 1000;
 const fps = (shown.frame - levelFrames.frame) / seconds;

@@ -12,7 +12,7 @@
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/web/CanvasSurface.h"
-#include "platform/backend/web/StbGlyphRasterizer.h"
+#include "platform/backend/gl/StbGlyphRasterizer.h"
 #include "platform/backend/web/WebInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,7 +1,7 @@
 // Loading the font file once, scaling it per size, and rendering each glyph's coverage into a
 // line-tall RGBA image the way SDL2_ttf lays one out: the top row is the line's top (the ascent),
 // the pen sits at the left edge, or right of it for glyphs that reach back.
-#include "platform/backend/web/StbGlyphRasterizer.h"
+#include "platform/backend/gl/StbGlyphRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
