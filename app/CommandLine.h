@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/backend/gl/WindowRun.h"
+#include "platform/backend/window/WindowRun.h"
 #include "runner/BalanceRun.h"
 #include "runner/HeadlessRun.h"
 #include "runner/StatsReport.h"

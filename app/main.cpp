@@ -22,7 +22,7 @@
 
 #include "CommandLine.h"
 #include "platform/backend/SessionRecord.h"
-#include "platform/backend/gl/WindowRun.h"
+#include "platform/backend/window/WindowRun.h"
 #include "platform/core/Log.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "runner/BalanceRun.h"

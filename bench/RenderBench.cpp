@@ -14,9 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include "SetUpFailure.h"
-#include "platform/backend/gl/GameWindow.h"
 #include "platform/backend/gl/GlFunctions.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/window/GameWindow.h"
+#include "platform/backend/window/TtfGlyphRasterizer.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
@@ -53,7 +54,7 @@ void RenderDefaultScene(benchmark::State& state, bool fogged, bool shadows) {
     // The game's scene holds the game's components, not only the engine's.
     runner::RegisterGameTypes();
     World world;
-    if (GlRenderer::Install(world, *window, error) == nullptr) {
+    if (GlRenderer::Install(world, *window, error, std::make_unique<TtfGlyphRasterizer>()) == nullptr) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and playing need. Quiet and quick when
 # everything is present; on a fresh machine it refreshes the package lists first.
+#   scripts/deps.sh          the desktop game, its tests, benchmarks and fuzzing
+#   scripts/deps.sh --web    and the browser build and its test: emscripten, chromium, node + npm
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,16 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev libgles-dev libegl-dev fonts-dejavu-core
     libegl-mesa0 libgl1-mesa-dri
 )
+
+if [ "${1:-}" = --web ]; then
+    # Emscripten compiles the game (and Bullet's source) to WebAssembly; chromium runs the browser
+    # test headless; npm installs the test's pinned puppeteer-core. dpkg-dev unpacks Bullet's
+    # source package.
+    packages+=(emscripten chromium dpkg-dev)
+    if ! command -v npm >/dev/null 2>&1; then
+        packages+=(nodejs npm)
+    fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,3 +27,9 @@ scripts/fuzz.sh --share 60
 # A short pass over the benchmarks proves they still build and run; it asserts no timings.
 echo "== release: benchmark smoke run"
 build/release/skythrow_bench --benchmark_filter=BM_ --benchmark_min_time=0.01
+
+# The browser build played in headless chromium: through the loading screen and the start menu
+# into a level, throws until a section is passed (tests/web/play.mjs). Bullet for the browser is
+# built once and cached outside the build tree, so later runs only compile the game.
+echo "== web: browser build and headless chromium test"
+scripts/web-test.sh

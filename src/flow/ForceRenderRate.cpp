@@ -1,11 +1,11 @@
 #include "flow/ForceRenderRate.h"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -26,9 +26,13 @@ bool IsFrameRate(float rate) {
 }
 
 std::string RateText(float rate) {
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, rate);
-    return error == std::errc() ? std::string(digits, end) : std::string("?");
+    return FloatText(rate);
+}
+
+std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 } // namespace
@@ -50,7 +54,7 @@ void ForceRenderRate::Start() {
 
 void ForceRenderRate::FollowRate() {
     // Compared bit for bit: NaN is unequal to itself and would otherwise warn every frame.
-    if (std::bit_cast<std::uint32_t>(Rate) == std::bit_cast<std::uint32_t>(rateSeen_)) {
+    if (Bits(Rate) == Bits(rateSeen_)) {
         return;
     }
     rateSeen_ = Rate;

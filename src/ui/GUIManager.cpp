@@ -11,6 +11,7 @@
 
 #include "flow/GameEvents.h"
 #include "flow/LevelIndex.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -44,9 +45,7 @@ constexpr std::size_t SCREEN_COUNT = 6;
 
 // The shortest decimal text that reads back as the same float: 3 is "3", 2.5 is "2.5".
 std::string ShortestDecimal(float value) {
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    return error == std::errc{} ? std::string(digits, end) : std::string("0");
+    return FloatText(value);
 }
 
 // At least POINTS_DIGITS digits, leading zeros after the sign: 42 is "00042", -7 is "-00007".

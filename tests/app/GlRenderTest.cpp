@@ -11,6 +11,7 @@
 #include "OffscreenWindow.h"
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/window/TtfGlyphRasterizer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -70,7 +71,7 @@ protected:
                                     << "); these tests need Mesa (libgl1-mesa-dri, libegl-mesa0)";
         window_->Resize(Width, Height, FullScreenMode::Windowed);
         std::string error;
-        renderer = GlRenderer::Install(world, *window_, error);
+        renderer = GlRenderer::Install(world, *window_, error, std::make_unique<TtfGlyphRasterizer>());
         ASSERT_NE(renderer, nullptr) << error;
         // A white sun straight down over a grey ambient: lit colours keep their hue.
         RenderSettings& scene = RenderSystem::Of(world).GetRenderSettings();

@@ -15,6 +15,7 @@
 #include "flow/MyGameManager.h"
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/window/TtfGlyphRasterizer.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
 #include "platform/render/RenderSystem.h"
@@ -156,7 +157,8 @@ protected:
 TEST_F(LoadingWindowTest, TheWindowStartsOnTheLoadingScreenAndEndsInTheGameScene) {
     ASSERT_NE(window_, nullptr) << "no GL context on SDL's offscreen driver (" << windowError_ << ")";
     std::string error;
-    ASSERT_NE(GlRenderer::Install(world, *window_, error), nullptr) << error;
+    ASSERT_NE(GlRenderer::Install(world, *window_, error, std::make_unique<TtfGlyphRasterizer>()), nullptr)
+        << error;
     LoadTheLoadingScene();
     const Ref<Image> fill(*screen->loadingProgbar.Get());
     const glm::vec2 size(Width, Height);

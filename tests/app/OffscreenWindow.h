@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/gl/GameWindow.h"
+#include "platform/backend/window/GameWindow.h"
 
 namespace sky::testing {
 

@@ -13,7 +13,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/backend/gl/SdlInput.h"
+#include "platform/backend/window/SdlInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/audio/PitchVariants.h"
 #include "platform/audio/WavFile.h"
-#include "platform/backend/gl/SdlMixerAudio.h"
+#include "platform/backend/window/SdlMixerAudio.h"
 
 namespace sky::platform {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/backend/gl/SdlTextEntry.h"
+#include "platform/backend/window/SdlTextEntry.h"
 #include "platform/core/Entity.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"

@@ -1,5 +1,5 @@
 // AudioOutput: where the audio model's voices end up. The window's is SDL2_mixer
-// (backend/gl/SdlMixerAudio); headless runs and tests use SilentAudio, which reads no file and
+// (backend/window/SdlMixerAudio); headless runs and tests use SilentAudio, which reads no file and
 // plays nothing, or RecordingAudio, which keeps every play for a test to read.
 #pragma once
 

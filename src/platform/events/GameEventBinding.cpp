@@ -1,13 +1,12 @@
 #include "platform/events/GameEventBinding.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
 #include "platform/core/Entity.h"
 #include "platform/core/FieldType.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseReal.h"
 #include "platform/core/TypeDescriptor.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/core/World.h"
@@ -35,9 +34,7 @@ ArgumentKind TakenBy(const Action& action) {
 }
 
 bool ParseNumber(const std::string& text, double& number) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc{} && ptr == end && !text.empty();
+    return ParseReal(text, number);
 }
 
 std::string NumberText(double number) {

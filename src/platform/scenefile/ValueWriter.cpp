@@ -1,12 +1,12 @@
 #include "platform/scenefile/ValueWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Action.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/TypeDescriptor.h"
 #include "platform/core/TypeInfo.h"
@@ -39,11 +39,7 @@ private:
 } // namespace
 
 OrderedJson JsonFloat(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
-    (void)error;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(FloatText(value).c_str(), nullptr);
 }
 
 ValueWriter::ValueWriter(const ContentLibrary& library, ProblemList& problems, std::string file)

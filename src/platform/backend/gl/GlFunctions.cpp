@@ -1,15 +1,13 @@
-// Filling the entry point table from SDL_GL_GetProcAddress, one name at a time.
+// Filling the entry point table through the platform's lookup, one name at a time.
 #include "platform/backend/gl/GlFunctions.h"
-
-#include <SDL2/SDL.h>
 
 namespace sky::platform {
 
 GlFunctions gl;
 
-std::string LoadGlFunctions() {
+std::string LoadGlFunctions(GlLookup lookup) {
 #define SKY_GL_LOAD(type, name)                                                                              \
-    gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                     \
+    gl.name = reinterpret_cast<type>(lookup("gl" #name));                                                    \
     if (gl.name == nullptr) {                                                                                \
         return "gl" #name;                                                                                   \
     }

@@ -1,6 +1,7 @@
-// The OpenGL ES 3.0 entry points the window backend calls, loaded from the current context
-// through SDL_GL_GetProcAddress, so nothing links a GL library directly and the same code runs
-// on Mesa (llvmpipe), desktop drivers and phones. Called as gl.DrawArrays(...).
+// The OpenGL ES 3.0 entry points the renderer calls, loaded from the current context through the
+// platform's lookup (SDL_GL_GetProcAddress in the window, WebGL 2 in the browser), so nothing
+// links a GL library directly and the same code runs on Mesa (llvmpipe), desktop drivers, phones
+// and browsers. Called as gl.DrawArrays(...).
 #pragma once
 
 #include <string>
@@ -91,8 +92,11 @@ struct GlFunctions {
 // The entry points of the current context. The game has one context, on its one thread.
 extern GlFunctions gl;
 
+// Looks an entry point up by its full name ("glDrawArrays"); null when the driver lacks it.
+using GlLookup = void* (*)(const char* name);
+
 // Fills `gl` from the current context. Returns the name of the first entry point the driver
 // does not have ("glDrawElementsInstanced"), or an empty text when all are there.
-[[nodiscard]] std::string LoadGlFunctions();
+[[nodiscard]] std::string LoadGlFunctions(GlLookup lookup);
 
 } // namespace sky::platform

@@ -1,4 +1,4 @@
-// The frame's order: screen in step with the window, a clear, the meshes gathered once, each
+// The frame's order: screen in step with the surface, a clear, the meshes gathered once, each
 // camera's view drawn into its viewport, then the interface over the whole screen.
 #include "platform/backend/gl/GlRenderer.h"
 
@@ -7,8 +7,8 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "platform/backend/gl/GameWindow.h"
 #include "platform/backend/gl/GlClipSpace.h"
+#include "platform/backend/gl/RenderSurface.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -38,20 +38,21 @@ PixelBox ToPixels(const Rect& rect) {
 
 } // namespace
 
-GlRenderer::GlRenderer(GameWindow& window, std::string fontPath, std::string& error)
-    : window_(window), meshes_(memberError_), shadows_(memberError_), effects_(memberError_),
-      quads_(memberError_), glyphs_(std::move(fontPath)), ui_(quads_, glyphs_), worldTexts_(quads_, glyphs_) {
+GlRenderer::GlRenderer(RenderSurface& surface, std::unique_ptr<GlyphRasterizer> glyphs, std::string& error)
+    : surface_(surface), meshes_(memberError_), shadows_(memberError_), effects_(memberError_),
+      quads_(memberError_), glyphs_(std::move(glyphs)), ui_(quads_, glyphs_), worldTexts_(quads_, glyphs_) {
     error = memberError_;
     cameras_.reserve(CameraCapacity);
 }
 
-GlRenderer* GlRenderer::Install(World& world, GameWindow& window, std::string& error, std::string fontPath) {
-    auto renderer = std::make_unique<GlRenderer>(window, std::move(fontPath), error);
+GlRenderer* GlRenderer::Install(World& world, RenderSurface& surface, std::string& error,
+                                std::unique_ptr<GlyphRasterizer> glyphs) {
+    auto renderer = std::make_unique<GlRenderer>(surface, std::move(glyphs), error);
     if (!error.empty()) {
         return nullptr;
     }
     RenderSystem& render = RenderSystem::Of(world);
-    if (const int megabytes = window.QueryGraphicsMemory(); megabytes > 0) {
+    if (const int megabytes = surface.QueryGraphicsMemory(); megabytes > 0) {
         render.SetGraphicsMemorySize(megabytes);
     }
     renderer->SyncScreen(render);
@@ -63,10 +64,10 @@ GlRenderer* GlRenderer::Install(World& world, GameWindow& window, std::string& e
 void GlRenderer::SyncScreen(RenderSystem& render) {
     Screen& screen = render.GetScreen();
     if (const std::optional<ResolutionRequest> request = screen.TakeRequest()) {
-        window_.Resize(request->width, request->height, request->mode);
+        surface_.Resize(request->width, request->height, request->mode);
     }
-    const glm::ivec2 drawable = window_.DrawableSize();
-    const FullScreenMode mode = window_.Mode();
+    const glm::ivec2 drawable = surface_.DrawableSize();
+    const FullScreenMode mode = surface_.Mode();
     if (drawable.x != screen.GetWidth() || drawable.y != screen.GetHeight() || mode != screen.GetMode()) {
         screen.SetSize(drawable.x, drawable.y, mode);
     }

@@ -1,9 +1,11 @@
-// GlRenderer: the window's RenderBackend. At each render step it honours the screen's
-// resolution request, fills the sun's shadow map for the main camera's view (within the
-// quality's shadow distance; every camera uses it), draws every live camera (lowest depth
-// first) into its viewport: meshes, then lines and particles, then world texts; and lays the interface's
-// canvases over the whole screen. It never swaps: the window loop swaps after the frame, so a screenshot can
-// read the finished frame first. Depends on the window (its context must stay current) and the passes.
+// GlRenderer: the GL ES 3 RenderBackend. At each render step it honours the screen's resolution
+// request, fills the sun's shadow map for the main camera's view (within the quality's shadow
+// distance; every camera uses it), draws every live camera (lowest depth first) into its viewport:
+// meshes, then lines and particles, then world texts; and lays the interface's canvases over the
+// whole screen. It never swaps: the platform's loop swaps (or the browser shows the canvas) after
+// the frame, so a screenshot can read the finished frame first. Depends on the render surface (its
+// context must stay current), the glyph rasterizer and the passes; the window and the browser draw
+// through this same renderer.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/backend/gl/CameraView.h"
 #include "platform/backend/gl/EffectPass.h"
 #include "platform/backend/gl/GlyphAtlas.h"
+#include "platform/backend/gl/GlyphRasterizer.h"
 #include "platform/backend/gl/MeshPass.h"
 #include "platform/backend/gl/QuadBatch.h"
 #include "platform/backend/gl/ShadowMap.h"
@@ -23,23 +26,21 @@
 namespace sky::platform {
 
 class Camera;
-class GameWindow;
+class RenderSurface;
 class RenderSystem;
 class World;
 
 class GlRenderer final : public RenderBackend {
 public:
-    // The interface font (fonts-dejavu-core).
-    static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // What the screen shows where no camera draws.
     static constexpr glm::vec4 NoCameraColor{0.0f, 0.0f, 0.0f, 1.0f};
 
-    // Makes the world draw into the window from now on: its render model learns the drawable's
+    // Makes the world draw into the surface from now on: its render model learns the drawable's
     // size and mode and the graphics memory (when the driver tells), and the renderer becomes
-    // its backend (owned by the render system, so the window must outlive the world). Null,
-    // with `error` set, when a program does not build.
-    static GlRenderer* Install(World& world, GameWindow& window, std::string& error,
-                               std::string fontPath = DefaultFontPath);
+    // its backend (owned by the render system, so the surface must outlive the world). Texts
+    // come from `glyphs`. Null, with `error` set, when a program does not build.
+    static GlRenderer* Install(World& world, RenderSurface& surface, std::string& error,
+                               std::unique_ptr<GlyphRasterizer> glyphs);
 
     void DrawFrame(World& world) override;
 
@@ -51,10 +52,10 @@ public:
     [[nodiscard]] const UiPass& Interface() const { return ui_; }
     [[nodiscard]] const GlyphAtlas& Glyphs() const { return glyphs_; }
 
-    GlRenderer(GameWindow& window, std::string fontPath, std::string& error);
+    GlRenderer(RenderSurface& surface, std::unique_ptr<GlyphRasterizer> glyphs, std::string& error);
 
 private:
-    // Grants a pending resolution request through the window and keeps the screen's size and
+    // Grants a pending resolution request through the surface and keeps the screen's size and
     // mode in step with the drawable's, however it changed.
     void SyncScreen(RenderSystem& render);
     // The sun's shadow map fitted to `camera`'s view within the quality's shadow distance; false
@@ -63,7 +64,7 @@ private:
     void DrawCamera(World& world, const Camera& camera, const RenderSettings& scene);
     static void ResetState();
 
-    GameWindow& window_;
+    RenderSurface& surface_;
     // Errors of the constructor's members, read once they are all built.
     std::string memberError_;
     MeshPass meshes_;

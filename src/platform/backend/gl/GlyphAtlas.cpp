@@ -1,4 +1,4 @@
-// Rendering glyphs with SDL2_ttf (converted to RGBA), cutting each to its ink, packing them on
+// Rendering glyphs through the platform's rasterizer, cutting each to its ink, packing them on
 // shelves in the atlas texture, and starting over when it is full.
 #include "platform/backend/gl/GlyphAtlas.h"
 
@@ -6,9 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include "platform/core/Log.h"
 
@@ -34,17 +31,16 @@ struct InkBox {
     [[nodiscard]] glm::ivec2 Size() const { return max - min; }
 };
 
-// The pixels with any coverage and InkMargin around them (where the surface has them); empty
-// when nothing is inked. NOTE: SDL_ttf renders every glyph the font's full height tall, mostly
+// The pixels with any coverage and InkMargin around them (where the image has them); empty
+// when nothing is inked. NOTE: rasterizers render every glyph the font's full height tall, mostly
 // clear, and each clear pixel drawn is still blended: cut to its ink, a lower-case letter costs
 // about half as much to draw.
-InkBox FindInk(const SDL_Surface& rgba) {
-    glm::ivec2 low{rgba.w, rgba.h};
+InkBox FindInk(const GlyphImage& image) {
+    glm::ivec2 low{image.width, image.height};
     glm::ivec2 high{0, 0};
-    const auto* rows = static_cast<const std::uint8_t*>(rgba.pixels);
-    for (int y = 0; y < rgba.h; ++y) {
-        const std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * rgba.pitch;
-        for (int x = 0; x < rgba.w; ++x) {
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.rgba + static_cast<std::ptrdiff_t>(y) * image.pitch;
+        for (int x = 0; x < image.width; ++x) {
             if (row[x * 4 + 3] != 0) {
                 low = glm::min(low, glm::ivec2(x, y));
                 high = glm::max(high, glm::ivec2(x + 1, y + 1));
@@ -54,12 +50,14 @@ InkBox FindInk(const SDL_Surface& rgba) {
     if (high.x <= low.x) {
         return {};
     }
-    return {glm::max(low - InkMargin, glm::ivec2(0)), glm::min(high + InkMargin, glm::ivec2(rgba.w, rgba.h))};
+    return {glm::max(low - InkMargin, glm::ivec2(0)),
+            glm::min(high + InkMargin, glm::ivec2(image.width, image.height))};
 }
 
 } // namespace
 
-GlyphAtlas::GlyphAtlas(std::string fontPath) : fontPath_(std::move(fontPath)), texture_(MakeTexture()) {
+GlyphAtlas::GlyphAtlas(std::unique_ptr<GlyphRasterizer> rasterizer)
+    : rasterizer_(std::move(rasterizer)), texture_(MakeTexture()) {
     gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
     // Cleared once, so the padding between cells reads clear.
     const std::vector<std::uint8_t> clear(static_cast<std::size_t>(TextureSize) * TextureSize * 4, 0);
@@ -72,55 +70,22 @@ GlyphAtlas::GlyphAtlas(std::string fontPath) : fontPath_(std::move(fontPath)), t
     glyphs_.reserve(512);
 }
 
-GlyphAtlas::~GlyphAtlas() {
-    for (auto& [size, font] : fonts_) {
-        TTF_CloseFont(font);
-    }
-    if (ttfStarted_) {
-        TTF_Quit();
-    }
-}
-
 int GlyphAtlas::ClampPixelSize(int pixelSize) {
     return std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
 }
 
-TTF_Font* GlyphAtlas::FontFor(int pixelSize) {
-    if (fontFailed_) {
-        return nullptr;
-    }
-    if (const auto found = fonts_.find(pixelSize); found != fonts_.end()) {
-        return found->second;
-    }
-    if (!ttfStarted_) {
-        if (TTF_Init() != 0) {
-            fontFailed_ = true;
-            Log::Error(std::string("TEXT: SDL_ttf does not start (") + TTF_GetError() +
-                       "); no text is drawn");
-            return nullptr;
-        }
-        ttfStarted_ = true;
-    }
-    // At SDL_ttf's 72 dots per inch a point is a pixel.
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (font == nullptr) {
-        fontFailed_ = true;
-        Log::Error("TEXT: [" + fontPath_ + "] does not open (" + TTF_GetError() +
-                   "); no text is drawn. Install fonts-dejavu-core (scripts/deps.sh)");
-        return nullptr;
-    }
-    fonts_.emplace(pixelSize, font);
-    return font;
+bool GlyphAtlas::FontFor(int pixelSize) {
+    return rasterizer_ != nullptr && rasterizer_->Open(pixelSize);
 }
 
 int GlyphAtlas::LineSkip(int pixelSize) {
-    TTF_Font* font = FontFor(ClampPixelSize(pixelSize));
-    return font ? TTF_FontLineSkip(font) : 0;
+    pixelSize = ClampPixelSize(pixelSize);
+    return FontFor(pixelSize) ? rasterizer_->LineSkip(pixelSize) : 0;
 }
 
 int GlyphAtlas::Kerning(int pixelSize, char32_t previous, char32_t codepoint) {
-    TTF_Font* font = FontFor(ClampPixelSize(pixelSize));
-    return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
+    pixelSize = ClampPixelSize(pixelSize);
+    return FontFor(pixelSize) ? rasterizer_->Kerning(pixelSize, previous, codepoint) : 0;
 }
 
 void GlyphAtlas::StartOver() {
@@ -154,48 +119,31 @@ const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
     if (const auto found = glyphs_.find(Key(pixelSize, codepoint)); found != glyphs_.end()) {
         return &found->second;
     }
-    TTF_Font* font = FontFor(pixelSize);
-    if (font == nullptr) {
-        return nullptr;
-    }
-    int minX = 0;
-    int maxX = 0;
-    int minY = 0;
-    int maxY = 0;
-    int advance = 0;
-    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+    GlyphImage image;
+    if (!FontFor(pixelSize) || !rasterizer_->Render(pixelSize, codepoint, image)) {
         return nullptr;
     }
     Glyph glyph;
-    glyph.advance = advance;
-    glyph.offsetX = std::min(0, minX);
+    glyph.advance = image.advance;
+    glyph.offsetX = std::min(0, image.minX);
 
-    // Blank glyphs (spaces) only move the pen; SDL_ttf may refuse to render them at all.
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = maxX > minX ? TTF_RenderGlyph32_Blended(font, codepoint, white) : nullptr;
-    if (rendered != nullptr) {
-        // NOTE: SDL_ttf hands back ARGB8888 with padded rows (BGRA bytes in memory); GL wants RGBA.
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(rendered);
-        const InkBox ink = rgba != nullptr ? FindInk(*rgba) : InkBox{};
-        glm::ivec2 at{0};
-        if (ink.Size().x > 0 && Place(ink.Size(), at)) {
-            gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
-            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            const auto* first = static_cast<const std::uint8_t*>(rgba->pixels) +
-                                static_cast<std::ptrdiff_t>(ink.min.y) * rgba->pitch + ink.min.x * 4;
-            gl.TexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, ink.Size().x, ink.Size().y, GL_RGBA,
-                             GL_UNSIGNED_BYTE, first);
-            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glyph.size = ink.Size();
-            glyph.offsetX += ink.min.x;
-            glyph.offsetY = ink.min.y;
-            const float texel = 1.0f / static_cast<float>(TextureSize);
-            glyph.uvMin = glm::vec2(at) * texel;
-            glyph.uvMax = glm::vec2(at + glyph.size) * texel;
-        }
-        SDL_FreeSurface(rgba);
+    const InkBox ink = image.rgba != nullptr ? FindInk(image) : InkBox{};
+    glm::ivec2 at{0};
+    if (ink.Size().x > 0 && Place(ink.Size(), at)) {
+        gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, image.pitch / 4);
+        const std::uint8_t* first =
+            image.rgba + static_cast<std::ptrdiff_t>(ink.min.y) * image.pitch + ink.min.x * 4;
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, ink.Size().x, ink.Size().y, GL_RGBA, GL_UNSIGNED_BYTE,
+                         first);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glyph.size = ink.Size();
+        glyph.offsetX += ink.min.x;
+        glyph.offsetY = ink.min.y;
+        const float texel = 1.0f / static_cast<float>(TextureSize);
+        glyph.uvMin = glm::vec2(at) * texel;
+        glyph.uvMax = glm::vec2(at + glyph.size) * texel;
     }
     return &glyphs_.emplace(Key(pixelSize, codepoint), glyph).first->second;
 }

@@ -1,19 +1,17 @@
-// GlyphAtlas: every glyph the frame's texts use, rendered once per pixel size with SDL2_ttf
-// (DejaVu Sans) into one white-on-clear texture, so drawing any text, however often it
+// GlyphAtlas: every glyph the frame's texts use, rendered once per pixel size by the platform's
+// GlyphRasterizer (DejaVu Sans) into one white-on-clear texture, so drawing any text, however often it
 // changes, is quads into that texture and allocates nothing once its glyphs are in. When the
 // texture is full it starts over (Generation() changes) and glyphs are rendered again as asked.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
+#include <memory>
 #include <unordered_map>
 
 #include <glm/glm.hpp>
 
 #include "platform/backend/gl/GlObjects.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/backend/gl/GlyphRasterizer.h"
 
 namespace sky::platform {
 
@@ -39,8 +37,7 @@ public:
     // Width and height of the atlas texture in pixels.
     static constexpr int TextureSize = 1024;
 
-    explicit GlyphAtlas(std::string fontPath);
-    ~GlyphAtlas();
+    explicit GlyphAtlas(std::unique_ptr<GlyphRasterizer> rasterizer);
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
@@ -60,14 +57,11 @@ public:
     [[nodiscard]] static int ClampPixelSize(int pixelSize);
 
 private:
-    [[nodiscard]] TTF_Font* FontFor(int pixelSize);
+    [[nodiscard]] bool FontFor(int pixelSize);
     [[nodiscard]] bool Place(glm::ivec2 size, glm::ivec2& at);
     void StartOver();
 
-    std::string fontPath_;
-    bool fontFailed_ = false;
-    bool ttfStarted_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    std::unique_ptr<GlyphRasterizer> rasterizer_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     GlTexture texture_;
     // Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.

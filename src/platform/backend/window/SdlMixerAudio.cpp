@@ -1,4 +1,4 @@
-#include "platform/backend/gl/SdlMixerAudio.h"
+#include "platform/backend/window/SdlMixerAudio.h"
 
 #include <algorithm>
 #include <cmath>

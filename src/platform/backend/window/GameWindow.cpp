@@ -1,6 +1,6 @@
 // Opening SDL's video, the window and an OpenGL ES 3.0 context, loading the GL entry points,
 // and the few questions the renderer asks the driver (memory, version).
-#include "platform/backend/gl/GameWindow.h"
+#include "platform/backend/window/GameWindow.h"
 
 #include <cstring>
 
@@ -82,7 +82,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
         error = std::string("cannot create an OpenGL ES 3.0 context (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (const std::string missing = LoadGlFunctions(); !missing.empty()) {
+    if (const std::string missing = LoadGlFunctions(SDL_GL_GetProcAddress); !missing.empty()) {
         error = "the OpenGL ES driver lacks " + missing;
         return nullptr;
     }

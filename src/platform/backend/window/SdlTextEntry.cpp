@@ -1,4 +1,4 @@
-#include "platform/backend/gl/SdlTextEntry.h"
+#include "platform/backend/window/SdlTextEntry.h"
 
 #include <SDL2/SDL.h>
 

@@ -15,7 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/backend/SessionRecord.h"
-#include "platform/backend/gl/GameWindow.h"
+#include "platform/backend/window/GameWindow.h"
 #include "platform/core/Random.h"
 
 namespace sky::platform {

@@ -1,6 +1,6 @@
 // Turning SDL events into the input model's events: buttons, pointer, fingers, keys, focus.
 // Positions are flipped to rows from the bottom and scaled from window points to pixels.
-#include "platform/backend/gl/SdlInput.h"
+#include "platform/backend/window/SdlInput.h"
 
 #include <optional>
 

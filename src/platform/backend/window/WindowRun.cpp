@@ -1,7 +1,7 @@
 // The window loop: events, then one world step (which draws through GlRenderer), then the swap
 // and the pacing the world's FramePolicy asks for. Window events are handled here; input events
 // go to SdlInput, which the world's Input reads at the start of the next step.
-#include "platform/backend/gl/WindowRun.h"
+#include "platform/backend/window/WindowRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,9 +17,10 @@
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
-#include "platform/backend/gl/SdlInput.h"
-#include "platform/backend/gl/SdlMixerAudio.h"
-#include "platform/backend/gl/SdlTextEntry.h"
+#include "platform/backend/window/SdlInput.h"
+#include "platform/backend/window/SdlMixerAudio.h"
+#include "platform/backend/window/SdlTextEntry.h"
+#include "platform/backend/window/TtfGlyphRasterizer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
@@ -104,7 +105,7 @@ bool WindowLoop::Open() {
         InstallFileAnalytics(*world_, {options_.analyticsPath, options_.analyticsSwitchKey});
     }
     // Before the scene wakes, so its first Awake already sees the real screen.
-    if (GlRenderer::Install(*world_, *window_, error) == nullptr) {
+    if (GlRenderer::Install(*world_, *window_, error, std::make_unique<TtfGlyphRasterizer>()) == nullptr) {
         std::fprintf(stderr, "skythrow: the renderer does not start: %s\n", error.c_str());
         return false;
     }

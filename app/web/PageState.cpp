@@ -1,0 +1,143 @@
+// Gathering the page's view of the game after each frame and handing it over in one call.
+#include "PageState.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include <emscripten.h>
+
+#include "flow/GameEvents.h"
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
+#include "runner/EventTrace.h"
+#include "throwing/ThrowController.h"
+#include "ui/MenuController.h"
+
+namespace sky::app {
+
+namespace {
+
+using namespace sky::platform;
+
+// clang-format off: the body is JavaScript.
+EM_JS(void, SkyPublishState,
+      (double frame, int startMenuShown, double playX, double playY, int throws, double fastestWeapon,
+       int hasWeapon, double stepMs, double logicMs, double renderMs, const char* traceLines),
+      {
+          const state = window.skythrowTestState || (window.skythrowTestState = {});
+          state.frame = frame;
+          state.startMenuShown = !!startMenuShown;
+          if (startMenuShown && state.menuShownMs == undefined) {
+              state.menuShownMs = performance.now();
+          }
+          state.playButton = playX >= 0 ? {x : playX, y : playY} : null;
+          state.throws = throws;
+          state.fastestWeapon = fastestWeapon;
+          state.hasWeapon = !!hasWeapon;
+          state.stepMs = stepMs;
+          state.logicMs = logicMs;
+          state.renderMs = renderMs;
+          const lines = UTF8ToString(traceLines);
+          if (lines.length > 0) {
+              const trace = window.skythrowTrace || (window.skythrowTrace = []);
+              for (const line of lines.split("\n")) {
+                  if (line.length > 0) {
+                      trace.push(line);
+                      const event = JSON.parse(line);
+                      if (event.event == "SECTIONDONE" && event.value == "Player") {
+                          state.sectionsPassed = (state.sectionsPassed || 0) + 1;
+                      }
+                  }
+              }
+          }
+      });
+// clang-format on
+
+// Shown as a player sees it: active, under no switched-off canvas, not faded out entirely.
+bool Shown(const Entity& screen) {
+    if (!screen.IsActiveInHierarchy()) {
+        return false;
+    }
+    for (const Entity* e = &screen; e != nullptr; e = e->GetParent()) {
+        if (const Canvas* canvas = e->GetComponent<Canvas>(); canvas != nullptr && !canvas->IsEnabled()) {
+            return false;
+        }
+    }
+    return EffectiveOpacity(screen) > 0.0f;
+}
+
+// The start menu's button that starts the first level, if the menu is up.
+const Button* PlayButton(const Entity& menu) {
+    for (Button* button : menu.GetComponentsInChildren<Button>()) {
+        for (const Action& action : button->onClick.actions) {
+            if (action.operation == "GoToNextLevel_Start") {
+                return button;
+            }
+        }
+    }
+    return nullptr;
+}
+
+double Milliseconds(StepProfile::Clock::duration spent, std::int64_t frames) {
+    return frames > 0 ? std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(frames)
+                      : 0.0;
+}
+
+} // namespace
+
+PageState::PageState(World& world)
+    : world_(world), trace_(std::make_unique<runner::EventTrace>(world, traceText_)) {
+    world_.SetProfile(&profile_);
+}
+
+PageState::~PageState() {
+    world_.SetProfile(nullptr);
+}
+
+void PageState::Publish() {
+    const Screen& screen = RenderSystem::Of(world_).GetScreen();
+    bool menuShown = false;
+    glm::vec2 play{-1.0f};
+    if (const ui::MenuController* menu = ui::MenuController::Instance(); menu != nullptr && menu->startMenu) {
+        menuShown = Shown(*menu->startMenu);
+        if (const Button* button = menuShown ? PlayButton(*menu->startMenu) : nullptr) {
+            const glm::vec2 size{static_cast<float>(screen.GetWidth()),
+                                 static_cast<float>(screen.GetHeight())};
+            const Rect rect = ComputeScreenRect(button->GetEntity(), size);
+            // Screen pixels from the bottom-left as fractions of the screen; the page scales them.
+            play = {(rect.x + rect.width * 0.5f) / size.x, 1.0f - (rect.y + rect.height * 0.5f) / size.y};
+        }
+    }
+    int throws = 0;
+    bool hasWeapon = false;
+    if (Entity* player = world_.Find(flow::GameEvents::PlayerName)) {
+        if (const auto* thrower = player->GetComponent<throwing::ThrowController>()) {
+            const throwing::ThrowController::WeaponCycleState& cycle = thrower->WeaponCycle();
+            throws = cycle.weaponsReplacedAfterThrow;
+            hasWeapon = cycle.hasWeapon;
+            if (const RigidBody* body = cycle.weaponRb.Get(); body != nullptr && !cycle.hasWeapon) {
+                fastestWeapon_ =
+                    std::max(fastestWeapon_, static_cast<double>(glm::length(body->GetVelocity())));
+            }
+        }
+    }
+    const std::int64_t frames = profile_.Frames();
+    StepProfile::Clock::duration total{};
+    for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
+        total += profile_.Spent(static_cast<StepPhase>(phase));
+    }
+    const StepProfile::Clock::duration render = profile_.Spent(StepPhase::Render);
+    const std::string lines = traceText_.str();
+    traceText_.str({});
+    SkyPublishState(static_cast<double>(world_.GetTime().FrameCount()), menuShown ? 1 : 0, play.x, play.y,
+                    throws, fastestWeapon_, hasWeapon ? 1 : 0, Milliseconds(total, frames),
+                    Milliseconds(total - render, frames), Milliseconds(render, frames), lines.c_str());
+}
+
+} // namespace sky::app

@@ -1,0 +1,41 @@
+// PageState: what the page's script (and the browser test) can read of the running game, kept in
+// window.skythrowTestState and refreshed after every frame: the frame, whether the start menu is
+// shown and where its PLAY button is (CSS pixels from the page's top-left), the player's throws
+// and the fastest a thrown weapon has flown, the sections the player passed, the step's times,
+// and every event as the headless trace writes it (window.skythrowTrace, one JSON text a line).
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/core/StepProfile.h"
+
+namespace sky::platform {
+class World;
+}
+namespace sky::runner {
+class EventTrace;
+}
+
+namespace sky::app {
+
+class PageState {
+public:
+    explicit PageState(platform::World& world);
+    ~PageState();
+    PageState(const PageState&) = delete;
+    PageState& operator=(const PageState&) = delete;
+
+    // Reads the frame just stepped and hands it to the page.
+    void Publish();
+
+private:
+    platform::World& world_;
+    std::ostringstream traceText_;
+    std::unique_ptr<runner::EventTrace> trace_;
+    platform::StepProfile profile_;
+    double fastestWeapon_ = 0.0;
+};
+
+} // namespace sky::app

@@ -1,0 +1,218 @@
+// Turning the browser's touch, mouse, key and focus events into the input model's events.
+#include "platform/backend/web/WebInput.h"
+
+#include <cstring>
+#include <optional>
+
+#include <emscripten/html5.h>
+
+#include "platform/backend/web/CanvasSurface.h"
+#include "platform/core/Log.h"
+
+namespace sky::platform {
+
+namespace {
+
+// The keys the input model knows, by the layout-independent codes of KeyboardEvent.code (WASD
+// stay where they are on any keyboard layout).
+struct KeyMapping {
+    const char* code;
+    Key key;
+};
+constexpr KeyMapping GameKeys[] = {
+    {"Space", Key::Space},
+    {"ArrowLeft", Key::LeftArrow},
+    {"ArrowRight", Key::RightArrow},
+    {"ArrowUp", Key::UpArrow},
+    {"ArrowDown", Key::DownArrow},
+    {"KeyW", Key::W},
+    {"KeyA", Key::A},
+    {"KeyS", Key::S},
+    {"KeyD", Key::D},
+    {"Escape", Key::Escape},
+    {"Enter", Key::Return},
+};
+
+std::optional<Key> KeyOf(const char* code) {
+    for (const KeyMapping& mapping : GameKeys) {
+        if (std::strcmp(mapping.code, code) == 0) {
+            return mapping.key;
+        }
+    }
+    return std::nullopt;
+}
+
+// The DOM's buttons (0 left, 1 middle, 2 right) as the input model numbers them.
+int ButtonOf(unsigned short button) {
+    switch (button) {
+    case 0:
+        return 0;
+    case 2:
+        return 1;
+    case 1:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* event, void* input) {
+    return static_cast<WebInput*>(input)->OnTouch(type, *event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* event, void* input) {
+    return static_cast<WebInput*>(input)->OnMouse(type, *event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* event, void* input) {
+    return static_cast<WebInput*>(input)->OnKey(type, *event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* input) {
+    static_cast<WebInput*>(input)->OnBlur();
+    return EM_FALSE;
+}
+
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, void* input) {
+    if (event->hidden) {
+        static_cast<WebInput*>(input)->OnBlur();
+    }
+    return EM_FALSE;
+}
+
+} // namespace
+
+WebInput::WebInput(const CanvasSurface& surface) : surface_(surface) {
+    const char* canvas = CanvasSurface::CanvasSelector;
+    // Taken (true): the page must neither scroll nor zoom under a finger, nor make mouse events
+    // of the touches.
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, TouchCallback);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, MouseCallback);
+    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, MouseCallback);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, MouseCallback);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, BlurCallback);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+}
+
+WebInput::~WebInput() {
+    const char* canvas = CanvasSurface::CanvasSelector;
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+glm::vec2 WebInput::FromCss(double x, double y) const {
+    const glm::vec2 pixels = glm::vec2(static_cast<float>(x), static_cast<float>(y)) *
+                             glm::vec2(surface_.DrawableSize()) / surface_.CssSize();
+    // The page counts rows from the top; the input model from the bottom (the top row reads
+    // height - 1, the bottom row 0).
+    return {pixels.x, static_cast<float>(surface_.DrawableSize().y) - 1.0f - pixels.y};
+}
+
+void WebInput::Queue(const InputEvent& event) {
+    // A fast mouse reports many moves a frame; only where it ended matters.
+    if (event.kind == InputEventKind::PointerMoved && count_ > 0 &&
+        queue_[static_cast<std::size_t>(count_ - 1)].kind == InputEventKind::PointerMoved) {
+        queue_[static_cast<std::size_t>(count_ - 1)] = event;
+        return;
+    }
+    if (count_ == QueueCapacity) {
+        if (dropped_++ == 0) {
+            Log::Warning("INPUT: page event queue full; dropping input until the next frame");
+        }
+        return;
+    }
+    queue_[static_cast<std::size_t>(count_++)] = event;
+}
+
+bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
+    for (int i = 0; i < event.numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event.touches[i];
+        if (!touch.isChanged) {
+            continue;
+        }
+        const auto finger = static_cast<int>(touch.identifier);
+        const glm::vec2 at = FromCss(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            Queue(InputEvent::TouchBegan(finger, at));
+            // A single touch is the primary button: only a finger that lands on an empty screen.
+            if (fingersDown_++ == 0) {
+                primaryFinger_ = touch.identifier;
+                Queue(InputEvent::PointerMoved(at));
+                Queue(InputEvent::ButtonDown(0));
+            }
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            Queue(InputEvent::TouchMoved(finger, at));
+            if (touch.identifier == primaryFinger_) {
+                Queue(InputEvent::PointerMoved(at));
+            }
+        } else {
+            Queue(InputEvent::TouchEnded(finger, at));
+            fingersDown_ = fingersDown_ > 0 ? fingersDown_ - 1 : 0;
+            if (touch.identifier == primaryFinger_) {
+                primaryFinger_ = -1;
+                Queue(InputEvent::PointerMoved(at));
+                Queue(InputEvent::ButtonUp(0));
+            }
+        }
+    }
+    return true;
+}
+
+bool WebInput::OnMouse(int type, const EmscriptenMouseEvent& event) {
+    const glm::vec2 at = FromCss(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        Queue(InputEvent::PointerMoved(at));
+        return true;
+    }
+    const int button = ButtonOf(event.button);
+    if (button < 0) {
+        return false;
+    }
+    // Where it was pressed, then the press, as a scripted press does it.
+    Queue(InputEvent::PointerMoved(at));
+    Queue(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::ButtonDown(button) : InputEvent::ButtonUp(button));
+    return true;
+}
+
+bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
+    const std::optional<Key> key = KeyOf(event.code);
+    if (!key) {
+        // Keys the game does not read stay the browser's (reload, zoom, developer tools).
+        return false;
+    }
+    // Held keys repeat; the model wants one down per press.
+    if (!event.repeat) {
+        Queue(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
+    }
+    return true;
+}
+
+void WebInput::OnBlur() {
+    Queue(InputEvent::FocusLost());
+    primaryFinger_ = -1;
+    fingersDown_ = 0;
+}
+
+void WebInput::Poll(std::int64_t frame, InputEventBuffer& out) {
+    (void)frame;
+    for (int i = 0; i < count_; ++i) {
+        out.Push(queue_[static_cast<std::size_t>(i)]);
+    }
+    count_ = 0;
+}
+
+} // namespace sky::platform

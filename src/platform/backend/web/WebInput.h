@@ -1,0 +1,59 @@
+// WebInput: the page's input backend. It listens on the canvas for touches (the first finger on
+// an empty screen is the primary button) and the mouse (left, right, middle), on the page for
+// the game's keys and for losing focus, and keeps them as InputEvents in a fixed queue that the
+// world's Input takes at the start of the next frame. Positions become drawable pixels from the
+// bottom-left, the input model's convention, whatever resolution the canvas draws at.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/InputBackend.h"
+#include "platform/input/InputEvent.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+struct EmscriptenFocusEvent;
+
+namespace sky::platform {
+
+class CanvasSurface;
+
+class WebInput final : public InputBackend {
+public:
+    // Events held between two frames; past this they are dropped (and counted).
+    static constexpr int QueueCapacity = 256;
+
+    // Starts listening; `surface` maps CSS pixels to drawable pixels and must outlive this.
+    explicit WebInput(const CanvasSurface& surface);
+    ~WebInput() override;
+    WebInput(const WebInput&) = delete;
+    WebInput& operator=(const WebInput&) = delete;
+
+    void Poll(std::int64_t frame, InputEventBuffer& out) override;
+
+    [[nodiscard]] int DroppedCount() const { return dropped_; }
+
+    // The browser's callbacks (public for the C entry points emscripten calls).
+    bool OnTouch(int type, const EmscriptenTouchEvent& event);
+    bool OnMouse(int type, const EmscriptenMouseEvent& event);
+    bool OnKey(int type, const EmscriptenKeyboardEvent& event);
+    void OnBlur();
+
+private:
+    void Queue(const InputEvent& event);
+    [[nodiscard]] glm::vec2 FromCss(double x, double y) const;
+
+    const CanvasSurface& surface_;
+    std::array<InputEvent, QueueCapacity> queue_{};
+    int count_ = 0;
+    int dropped_ = 0;
+    // The finger that acts as the primary button while it is down; -1 when none does.
+    long primaryFinger_ = -1;
+    int fingersDown_ = 0;
+};
+
+} // namespace sky::platform
