@@ -9,37 +9,22 @@
 #include <string>
 
 #include "platform/core/Time.h"
+#include "runner/ReportFigures.h"
 
 namespace sky::runner {
 
 namespace {
 
-// The value at `share` of the sorted `values` by nearest rank (0.5: the median).
-template <typename T> T NearestRank(std::vector<T>& values, double share) {
-    if (values.empty()) {
-        return T{};
-    }
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
 double Percent(int part, int whole) {
     return whole > 0 ? 100.0 * part / whole : 0.0;
 }
 
-std::string Format(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 std::string SetupLine(const BalanceSetup& setup) {
-    return Format("balance of %s: seeds 1 to %d, %d levels each; bot aim error +-%d frames, reaction "
-                  "%.2f to %.2f s",
-                  setup.scene.c_str(), setup.seeds, setup.levels, setup.bot.holdErrorFrames,
-                  static_cast<double>(setup.bot.pauseMinSeconds),
-                  static_cast<double>(setup.bot.pauseMaxSeconds));
+    return FormatLine("balance of %s: seeds 1 to %d, %d levels each; bot aim error +-%d frames, reaction "
+                      "%.2f to %.2f s",
+                      setup.scene.c_str(), setup.seeds, setup.levels, setup.bot.holdErrorFrames,
+                      static_cast<double>(setup.bot.pauseMinSeconds),
+                      static_cast<double>(setup.bot.pauseMaxSeconds));
 }
 
 // `text` with the characters XML gives a meaning written as entities.
@@ -121,11 +106,11 @@ BalanceReport::BalanceReport(BalanceSetup setup, std::vector<SeedCourse> courses
     }
     for (std::size_t row = 0; row < levels; ++row) {
         rows_[row].level = static_cast<int>(row) + 1;
-        const double median = static_cast<double>(NearestRank(frames[row], 0.5));
-        const double p90 = static_cast<double>(NearestRank(frames[row], 0.9));
+        const double median = static_cast<double>(NearestRank(frames[row], 0.5).value_or(0));
+        const double p90 = static_cast<double>(NearestRank(frames[row], 0.9).value_or(0));
         rows_[row].medianSeconds = median * platform::Time::FrameSeconds;
         rows_[row].p90Seconds = p90 * platform::Time::FrameSeconds;
-        rows_[row].medianScore = NearestRank(scores[row], 0.5);
+        rows_[row].medianScore = NearestRank(scores[row], 0.5).value_or(0);
     }
 }
 
@@ -134,10 +119,10 @@ void BalanceReport::WriteTable(std::ostream& out) const {
     out << "level  seeds  attempts   win %  first-try %  median s   p90 s  lost: opponents  misses  "
            "other  median score  coins\n";
     for (const BalanceRow& row : rows_) {
-        out << Format("%5d  %5d  %8d  %6.1f  %11.1f  %8.1f  %6.1f  %15d  %6d  %5d  %12d  %5d\n", row.level,
-                      row.seeds, row.attempts, row.WinPercent(), row.FirstTryPercent(), row.medianSeconds,
-                      row.p90Seconds, row.lostToOpponents, row.lostToMisses, row.lostOtherwise,
-                      row.medianScore, row.coins);
+        out << FormatLine("%5d  %5d  %8d  %6.1f  %11.1f  %8.1f  %6.1f  %15d  %6d  %5d  %12d  %5d\n",
+                          row.level, row.seeds, row.attempts, row.WinPercent(), row.FirstTryPercent(),
+                          row.medianSeconds, row.p90Seconds, row.lostToOpponents, row.lostToMisses,
+                          row.lostOtherwise, row.medianScore, row.coins);
     }
 }
 
@@ -145,9 +130,10 @@ void BalanceReport::WriteCsv(std::ostream& out) const {
     out << "level,seeds,attempts,win_percent,first_try_percent,median_seconds,p90_seconds,lost_to_opponents,"
            "lost_to_misses,lost_otherwise,median_score,coins\n";
     for (const BalanceRow& row : rows_) {
-        out << Format("%d,%d,%d,%.1f,%.1f,%.1f,%.1f,%d,%d,%d,%d,%d\n", row.level, row.seeds, row.attempts,
-                      row.WinPercent(), row.FirstTryPercent(), row.medianSeconds, row.p90Seconds,
-                      row.lostToOpponents, row.lostToMisses, row.lostOtherwise, row.medianScore, row.coins);
+        out << FormatLine("%d,%d,%d,%.1f,%.1f,%.1f,%.1f,%d,%d,%d,%d,%d\n", row.level, row.seeds, row.attempts,
+                          row.WinPercent(), row.FirstTryPercent(), row.medianSeconds, row.p90Seconds,
+                          row.lostToOpponents, row.lostToMisses, row.lostOtherwise, row.medianScore,
+                          row.coins);
     }
 }
 
@@ -174,10 +160,10 @@ void BalanceReport::WriteSvg(std::ostream& out) const {
            "font-family=\"sans-serif\" font-size=\"12\">\n";
     out << "<rect width=\"760\" height=\"420\" fill=\"white\"/>\n";
     out << "<text x=\"380\" y=\"20\" text-anchor=\"middle\" font-size=\"14\">"
-        << XmlText(
-               Format("%s: seeds 1 to %d, %d levels each", setup_.scene.c_str(), setup_.seeds, setup_.levels))
+        << XmlText(FormatLine("%s: seeds 1 to %d, %d levels each", setup_.scene.c_str(), setup_.seeds,
+                              setup_.levels))
         << "</text>\n";
-    out << Format(
+    out << FormatLine(
         "<text x=\"380\" y=\"37\" text-anchor=\"middle\" font-size=\"11\" fill=\"#555\">bot aim error "
         "\u00b1%d frames, reaction %.2f to %.2f s</text>\n",
         setup_.bot.holdErrorFrames, static_cast<double>(setup_.bot.pauseMinSeconds),
@@ -185,47 +171,47 @@ void BalanceReport::WriteSvg(std::ostream& out) const {
     // Grid and both axes' labels: five steps of 20 % on the left, of a fifth of the length on the right.
     for (int step = 0; step <= 5; ++step) {
         const double y = Bottom - (Bottom - Top) * step / 5.0;
-        out << Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", Left, y,
-                      Right, y);
-        out << Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" fill=\"#1f5fbf\">%d %%</text>\n",
-                      Left - 6, y + 4, step * 20);
-        out << Format("<text x=\"%.1f\" y=\"%.1f\" fill=\"#c0600a\">%.0f s</text>\n", Right + 6, y + 4,
-                      lengthTop * step / 5.0);
+        out << FormatLine("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", Left,
+                          y, Right, y);
+        out << FormatLine("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" fill=\"#1f5fbf\">%d %%</text>\n",
+                          Left - 6, y + 4, step * 20);
+        out << FormatLine("<text x=\"%.1f\" y=\"%.1f\" fill=\"#c0600a\">%.0f s</text>\n", Right + 6, y + 4,
+                          lengthTop * step / 5.0);
     }
     for (int level = 1; level <= levels; ++level) {
         if (levels <= 15 || level == 1 || level % 5 == 0) {
-            out << Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%d</text>\n", X(level),
-                          Bottom + 18, level);
+            out << FormatLine("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%d</text>\n", X(level),
+                              Bottom + 18, level);
         }
     }
-    out << Format(
+    out << FormatLine(
         "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" stroke=\"#888\"/>\n", Left,
         Top, Right - Left, Bottom - Top);
-    out << Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">level</text>\n", (Left + Right) / 2.0,
-                  Bottom + 38);
+    out << FormatLine("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">level</text>\n",
+                      (Left + Right) / 2.0, Bottom + 38);
     const auto Series = [&](const char* colour, auto y) {
         std::string points;
         for (const BalanceRow& row : rows_) {
-            points += Format("%.1f,%.1f ", X(row.level), y(row));
+            points += FormatLine("%.1f,%.1f ", X(row.level), y(row));
         }
         out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"" << points
             << "\"/>\n";
         for (const BalanceRow& row : rows_) {
-            out << Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n", X(row.level), y(row),
-                          colour);
+            out << FormatLine("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n", X(row.level), y(row),
+                              colour);
         }
     };
     Series("#1f5fbf", [&](const BalanceRow& row) { return YWin(row.WinPercent()); });
     Series("#c0600a", [&](const BalanceRow& row) { return YLength(row.medianSeconds); });
     // The legend, over the top of the plot.
-    out << Format(
+    out << FormatLine(
         "<line x1=\"%.1f\" y1=\"54\" x2=\"%.1f\" y2=\"54\" stroke=\"#1f5fbf\" stroke-width=\"2\"/>\n", Left,
         Left + 24);
-    out << Format("<text x=\"%.1f\" y=\"58\">win rate</text>\n", Left + 30);
-    out << Format(
+    out << FormatLine("<text x=\"%.1f\" y=\"58\">win rate</text>\n", Left + 30);
+    out << FormatLine(
         "<line x1=\"%.1f\" y1=\"54\" x2=\"%.1f\" y2=\"54\" stroke=\"#c0600a\" stroke-width=\"2\"/>\n",
         Left + 120, Left + 144);
-    out << Format("<text x=\"%.1f\" y=\"58\">median length</text>\n", Left + 150);
+    out << FormatLine("<text x=\"%.1f\" y=\"58\">median length</text>\n", Left + 150);
     out << "</svg>\n";
 }
 

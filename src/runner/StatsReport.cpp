@@ -10,29 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runner/ReportFigures.h"
+
 namespace sky::runner {
 
 namespace {
 
-// The value at `share` of the sorted `values` by nearest rank (0.5: the median).
-std::optional<double> NearestRank(std::vector<double> values, double share) {
-    if (values.empty()) {
-        return std::nullopt;
-    }
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
-std::string Format(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // `value` with `format`, or `none` when there is no value.
 std::string Figure(const std::optional<double>& value, const char* format, const char* none) {
-    return value ? Format(format, *value) : std::string(none);
+    return value ? FormatLine(format, *value) : std::string(none);
 }
 
 // A whole number that fits an int, as JSON may spell it (3, or 3.0 from another writer).
@@ -150,9 +136,11 @@ std::vector<StatsRow> StatsReport::Rows() const {
         row.starts = level.starts;
         row.finishes = level.finishes;
         row.wins = level.wins;
-        row.medianSeconds = NearestRank(level.seconds, 0.5);
-        row.p90Seconds = NearestRank(level.seconds, 0.9);
-        row.medianScore = NearestRank(level.scores, 0.5);
+        std::vector<double> seconds = level.seconds;
+        std::vector<double> scores = level.scores;
+        row.medianSeconds = NearestRank(seconds, 0.5);
+        row.p90Seconds = NearestRank(seconds, 0.9);
+        row.medianScore = NearestRank(scores, 0.5);
         rows.push_back(row);
     }
     return rows;
@@ -161,19 +149,20 @@ std::vector<StatsRow> StatsReport::Rows() const {
 void StatsReport::WriteTable(std::ostream& out) const {
     out << "level  starts  finishes   wins   win %  median s   p90 s  median score\n";
     for (const StatsRow& row : Rows()) {
-        out << Format("%5d  %6d  %8d  %5d  %6.1f  %8s  %6s  %12s\n", row.level, row.starts, row.finishes,
-                      row.wins, row.WinPercent(), Figure(row.medianSeconds, "%.1f", "-").c_str(),
-                      Figure(row.p90Seconds, "%.1f", "-").c_str(),
-                      Figure(row.medianScore, "%g", "-").c_str());
+        out << FormatLine("%5d  %6d  %8d  %5d  %6.1f  %8s  %6s  %12s\n", row.level, row.starts, row.finishes,
+                          row.wins, row.WinPercent(), Figure(row.medianSeconds, "%.1f", "-").c_str(),
+                          Figure(row.p90Seconds, "%.1f", "-").c_str(),
+                          Figure(row.medianScore, "%g", "-").c_str());
     }
 }
 
 void StatsReport::WriteCsv(std::ostream& out) const {
     out << "level,starts,finishes,wins,win_percent,median_seconds,p90_seconds,median_score\n";
     for (const StatsRow& row : Rows()) {
-        out << Format("%d,%d,%d,%d,%.1f,%s,%s,%s\n", row.level, row.starts, row.finishes, row.wins,
-                      row.WinPercent(), Figure(row.medianSeconds, "%.1f", "").c_str(),
-                      Figure(row.p90Seconds, "%.1f", "").c_str(), Figure(row.medianScore, "%g", "").c_str());
+        out << FormatLine("%d,%d,%d,%d,%.1f,%s,%s,%s\n", row.level, row.starts, row.finishes, row.wins,
+                          row.WinPercent(), Figure(row.medianSeconds, "%.1f", "").c_str(),
+                          Figure(row.p90Seconds, "%.1f", "").c_str(),
+                          Figure(row.medianScore, "%g", "").c_str());
     }
 }
 
