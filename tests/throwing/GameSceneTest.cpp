@@ -164,7 +164,7 @@ TEST_F(GameScene, AnOpponentFinishingFirstLosesTheLevelAndTheRestartRepeatsItsLa
     const flow::LevelSectionSpawner& spawner = *flow::LevelSectionSpawner::Instance();
     ASSERT_TRUE(spawner.CurrentLevelData.randomCreation) << "the sixth level is drawn at random";
     const std::vector<std::string> layout = Layout();
-    ASSERT_EQ(layout.size(), 5u);
+    ASSERT_EQ(layout.size(), 6u);
     const flow::SectionColors colors = spawner.CurrentSectionColor;
     const int enemies = FreshEnemies();
     ASSERT_GT(enemies, 0);
