@@ -235,7 +235,8 @@ TEST_F(GameScene, TheTimedRoundIsWonWhenItsClockRunsOutAndItsTargetsScore) {
     ASSERT_EQ(Layout(), (std::vector<std::string>{"SectionTargets(Clone)"}));
     const Entity* clock = world.Find("HUD/Clock");
     ASSERT_NE(clock, nullptr);
-    EXPECT_TRUE(StepUntil([&] { return clock->IsActiveInHierarchy(); }, 30)) << "the clock shows with the HUD";
+    EXPECT_TRUE(StepUntil([&] { return clock->IsActiveInHierarchy(); }, 30))
+        << "the clock shows with the HUD";
     const auto& time = *world.Find("HUD/Clock/Time")->GetComponent<platform::Text>();
     EXPECT_EQ(time.text, "00:25");
 
