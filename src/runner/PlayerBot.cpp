@@ -8,6 +8,7 @@
 
 #include "flow/DoActionOnEnterMM.h"
 #include "flow/GameEvents.h"
+#include "flow/GameTags.h"
 #include "flow/LevelSectionSpawner.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "runner/ThrowAim.h"
+#include "targets/RagdollScript.h"
 #include "throwing/ThrowController.h"
 #include "throwing/WeaponScript.h"
 
@@ -37,25 +39,79 @@ constexpr double PowerPerFrame = ThrowController::ChargePerSecond * Time::FrameS
 // Keeps the bot's draws apart from the world's, which the same seed starts.
 constexpr std::uint64_t BotSeedSalt = 0xB07B07B07B07B07Bull;
 
-// The zone in this subtree that sends throwers on (a section may hold zones that raise other
-// events, such as a miss), depth first among the active entities. Walked by hand: a list of
-// every zone would be an allocation in the bot's per-frame path.
-const flow::DoActionOnEnterMM* FindGoalZone(const Entity& entity) {
-    if (!entity.IsActiveInHierarchy()) {
-        return nullptr;
+// How far beside a target's hit box a straight throw still hits it, units: the weapon's own
+// trigger reaches about this far. Usually 0.5.
+constexpr float LaneSlack = 0.5f;
+// Targets closer than this ahead of the launch, units, are passed over: the flight has not
+// come down to them yet.
+constexpr float MinTargetDistance = 1.5f;
+
+// The zones in this subtree that send throwers on (a section may hold zones that raise other
+// events, such as a miss), depth first among the active entities: the first whose trigger spans
+// the lane at `laneX`, else the first of all. A gate may open differently lane by lane. Walked by
+// hand: a list of every zone would be an allocation in the bot's per-frame path.
+struct ZoneSearch {
+    float laneX = 0.0f;
+    const Collider* inLane = nullptr;
+    const Collider* first = nullptr;
+    const flow::DoActionOnEnterMM* inLaneZone = nullptr;
+    const flow::DoActionOnEnterMM* firstZone = nullptr;
+};
+
+const Collider* TriggerOf(const Entity& zone);
+
+void FindGoalZones(const Entity& entity, ZoneSearch& search) {
+    if (!entity.IsActiveInHierarchy() || search.inLane != nullptr) {
+        return;
     }
     for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
         const auto* zone = dynamic_cast<const flow::DoActionOnEnterMM*>(&entity.GetComponentAt(i));
-        if (zone != nullptr && zone->IsEnabled() && zone->TriggerEventName == flow::GameEvents::SECTIONDONE) {
-            return zone;
+        if (zone == nullptr || !zone->IsEnabled() ||
+            zone->TriggerEventName != flow::GameEvents::SECTIONDONE) {
+            continue;
+        }
+        const Collider* volume = TriggerOf(entity);
+        if (volume == nullptr) {
+            continue;
+        }
+        if (search.first == nullptr) {
+            search.first = volume;
+            search.firstZone = zone;
+        }
+        const Bounds bounds = volume->GetBounds();
+        if (std::abs(search.laneX - bounds.center.x) <= bounds.extents.x) {
+            search.inLane = volume;
+            search.inLaneZone = zone;
+            return;
         }
     }
     for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
-        if (const flow::DoActionOnEnterMM* zone = FindGoalZone(entity.GetChild(i))) {
-            return zone;
+        FindGoalZones(entity.GetChild(i), search);
+    }
+}
+
+// The nearest enemy still standing in the lane at `laneX`, ahead of `fromZ`: what a level with
+// no gate (a timed round of targets) offers to throw at. Its hit box is the trigger tagged
+// "Enemy"; an enemy that has lost its last life scores no more worth aiming at.
+void FindNearestTarget(const Entity& entity, float laneX, float fromZ, const Collider*& nearest) {
+    if (!entity.IsActiveInHierarchy()) {
+        return;
+    }
+    if (entity.GetTag() == flow::GameTags::Enemy) {
+        const Collider* box = TriggerOf(entity);
+        const auto* enemy = entity.GetComponentInParent<targets::RagdollScript>();
+        if (box != nullptr && (enemy == nullptr || !enemy->GotAimed)) {
+            const Bounds bounds = box->GetBounds();
+            const bool inLane = std::abs(laneX - bounds.center.x) <= bounds.extents.x + LaneSlack;
+            const bool ahead = bounds.center.z > fromZ + MinTargetDistance;
+            if (inLane && ahead && (nearest == nullptr || bounds.center.z < nearest->GetBounds().center.z)) {
+                nearest = box;
+            }
         }
     }
-    return nullptr;
+    for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
+        FindNearestTarget(entity.GetChild(i), laneX, fromZ, nearest);
+    }
 }
 
 // The trigger volume on the zone's own entity.
@@ -107,6 +163,20 @@ void PlayerBot::Poll(std::int64_t frame, InputEventBuffer& out) {
         !thrower->WeaponCycle().hasWeapon) {
         return;
     }
+    // A thrower that has just landed settles for a few frames; a hold planned from where it
+    // stands then would be aimed from the wrong place.
+    const Transform* launch = thrower->dotStartPoit.Get();
+    const glm::vec3 launchNow = launch != nullptr ? launch->GetPosition() : glm::vec3(0.0f);
+    const bool settling = launchNow != lastLaunch_;
+    lastLaunch_ = launchNow;
+    if (settling) {
+        return;
+    }
+    // The gate has cheered and the run on starts within the second: a player waits for it
+    // rather than throw a knife that leaves as the thrower sets off (and lands in the water).
+    if (SectionPassed(*thrower)) {
+        return;
+    }
     lastHoldFrames_ = PlanHold(*thrower);
     out.Push(InputEvent::ButtonDown(PrimaryButton));
     phase_ = Phase::Holding;
@@ -134,7 +204,10 @@ int PlayerBot::PlanHold(const ThrowController& thrower) {
     const Transform* start = thrower.dotStartPoit.Get();
     const Transform* target = thrower.targetPoint.Get();
     const RigidBody* body = thrower.WeaponCycle().weaponRb.Get();
-    const std::optional<glm::vec3> zone = GoalZoneCentre(thrower);
+    std::optional<glm::vec3> zone = GoalZoneCentre(thrower);
+    if (!zone.has_value()) {
+        zone = TargetCentre(thrower);
+    }
     float power = 0.0f;
     lastHoldAimed_ = start != nullptr && target != nullptr && body != nullptr && zone.has_value();
     if (lastHoldAimed_) {
@@ -162,20 +235,68 @@ std::int64_t PlayerBot::PauseFrames() {
     return std::max<std::int64_t>(1, std::lround(seconds * Time::FramesPerSecond));
 }
 
-std::optional<glm::vec3> PlayerBot::GoalZoneCentre(const ThrowController& thrower) {
+const Entity* PlayerBot::SectionOf(const ThrowController& thrower) {
     const flow::LevelSectionSpawner* spawner = flow::LevelSectionSpawner::Instance();
     if (spawner == nullptr || thrower.Travel().startSection < 0 ||
         thrower.Travel().startSection >= static_cast<int>(spawner->listSections.size())) {
+        return nullptr;
+    }
+    return spawner->listSections[static_cast<std::size_t>(thrower.Travel().startSection)].Get();
+}
+
+namespace {
+
+// The search over the section `thrower` stands on, from the thrower's own lane.
+ZoneSearch SearchGoalZones(const Entity& section, const ThrowController& thrower) {
+    ZoneSearch search;
+    if (const Transform* start = thrower.dotStartPoit.Get()) {
+        search.laneX = start->GetPosition().x;
+    }
+    FindGoalZones(section, search);
+    return search;
+}
+
+} // namespace
+
+std::optional<glm::vec3> PlayerBot::GoalZoneCentre(const ThrowController& thrower) {
+    const Entity* section = SectionOf(thrower);
+    if (section == nullptr) {
         return std::nullopt;
     }
-    const Entity* section =
-        spawner->listSections[static_cast<std::size_t>(thrower.Travel().startSection)].Get();
-    const flow::DoActionOnEnterMM* zone = section != nullptr ? FindGoalZone(*section) : nullptr;
-    const Collider* volume = zone != nullptr ? TriggerOf(zone->GetEntity()) : nullptr;
+    const ZoneSearch search = SearchGoalZones(*section, thrower);
+    const Collider* volume = search.inLane != nullptr ? search.inLane : search.first;
     if (volume == nullptr) {
         return std::nullopt;
     }
     return volume->GetBounds().center;
+}
+
+bool PlayerBot::SectionPassed(const ThrowController& thrower) {
+    const Entity* section = SectionOf(thrower);
+    if (section == nullptr) {
+        return false;
+    }
+    const ZoneSearch search = SearchGoalZones(*section, thrower);
+    const flow::DoActionOnEnterMM* zone = search.inLaneZone != nullptr ? search.inLaneZone : search.firstZone;
+    if (zone == nullptr) {
+        return false;
+    }
+    const std::string& name = thrower.GetEntity().GetName();
+    return std::find(zone->triggerdBy.begin(), zone->triggerdBy.end(), name) != zone->triggerdBy.end();
+}
+
+std::optional<glm::vec3> PlayerBot::TargetCentre(const ThrowController& thrower) {
+    const Entity* section = SectionOf(thrower);
+    const Transform* start = thrower.dotStartPoit.Get();
+    if (section == nullptr || start == nullptr) {
+        return std::nullopt;
+    }
+    const Collider* nearest = nullptr;
+    FindNearestTarget(*section, start->GetPosition().x, start->GetPosition().z, nearest);
+    if (nearest == nullptr) {
+        return std::nullopt;
+    }
+    return nearest->GetBounds().center;
 }
 
 } // namespace sky::runner

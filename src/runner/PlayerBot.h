@@ -2,6 +2,7 @@
 // (the root entity "Player") and works the primary button the way a player would: a tap to
 // release the restart lock, then press, hold for a planned time, release, and a short pause
 // before the next throw. The hold is aimed at the goal zone of the thrower's section (ThrowAim),
+// or at the nearest standing enemy in its lane where the section has no gate (a timed round),
 // with a few frames of seeded error so that it misses now and then. Depends on the thrower, the
 // section spawner, the goal zones and the physics world; draws only from its own generator.
 #pragma once
@@ -16,8 +17,9 @@
 #include "platform/input/InputBackend.h"
 
 namespace sky::platform {
+class Entity;
 class World;
-}
+} // namespace sky::platform
 
 namespace sky::throwing {
 class ThrowController;
@@ -53,10 +55,21 @@ public:
     [[nodiscard]] bool LastHoldAimed() const { return lastHoldAimed_; }
 
     // The centre of the goal zone of the section `thrower` stands on: the trigger volume of the
-    // section's zone that sends throwers on. Empty when the level has no such zone there.
+    // section's zone that sends throwers on, the one across the thrower's own lane where a gate
+    // has one per lane. Empty when the level has no such zone there.
     [[nodiscard]] static std::optional<glm::vec3> GoalZoneCentre(const throwing::ThrowController& thrower);
+    // Where a section without a goal zone (a timed round) has something to hit: the centre of the
+    // nearest standing enemy's hit box in the thrower's lane. Empty when none is left.
+    [[nodiscard]] static std::optional<glm::vec3> TargetCentre(const throwing::ThrowController& thrower);
+
+    // Whether the goal zone in the thrower's lane has counted it: the section is passed and the
+    // thrower moves on within the second.
+    [[nodiscard]] static bool SectionPassed(const throwing::ThrowController& thrower);
 
 private:
+    // The section `thrower` stands on, or null past the last one.
+    [[nodiscard]] static const platform::Entity* SectionOf(const throwing::ThrowController& thrower);
+
     enum class Phase { Watching, Holding, Pausing };
 
     // The player's thrower, looked up again only when the one seen before is gone.
@@ -72,6 +85,8 @@ private:
     Phase phase_ = Phase::Watching;
     // Holding: the frame that releases. Pausing: the first frame to look again.
     std::int64_t untilFrame_ = 0;
+    // Where the thrower's launch point stood at the last look for a throw.
+    glm::vec3 lastLaunch_{0.0f};
     int holds_ = 0;
     int lastHoldFrames_ = 0;
     bool lastHoldAimed_ = false;

@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 
 constexpr int Seeds = 3;
 constexpr int Levels = 3;
-// Large enough that the bot loses now and then, so that the loss columns have something to count.
-constexpr const char* BotError = "30";
+// Large enough that the bot loses now and then (to misses, too), so that the loss columns have
+// something to count, and small enough that every seed wins its three levels in twelve plays.
+constexpr const char* BotError = "16";
 
 struct Attempt {
     bool won = false;
@@ -31,6 +32,8 @@ struct Attempt {
     long long frames = 0;
     // An opponent's "LASTHOLE" came before the game over in this attempt.
     bool lostToOpponent = false;
+    // The game over came in the frame of a "MissedKnife" (the third miss); this counts first.
+    bool lostToMisses = false;
 };
 
 // What one row should say, from the attempts the headless lines show for it.
@@ -50,6 +53,13 @@ std::string OneDecimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
+}
+
+// The frame of a trace line, `{"frame": 212, ...}`.
+long long FrameOf(const std::string& line) {
+    long long frame = -1;
+    std::sscanf(line.c_str(), "{\"frame\": %lld", &frame);
+    return frame;
 }
 
 // The attempts of one seed's headless run, each with whether an opponent finished before the
@@ -75,6 +85,7 @@ std::vector<Attempt> HeadlessAttempts(int seed, const fs::path& trace) {
     std::size_t attempt = 0;
     bool opponentFinished = false;
     bool started = false;
+    long long missFrame = -1;
     for (std::string line; std::getline(events, line) && attempt < attempts.size();) {
         if (line.find("\"event\": \"SectionStart\"") != std::string::npos) {
             if (started) {
@@ -85,8 +96,11 @@ std::vector<Attempt> HeadlessAttempts(int seed, const fs::path& trace) {
         } else if (line.find("\"event\": \"LASTHOLE\"") != std::string::npos &&
                    line.find("\"value\": \"Player\"") == std::string::npos) {
             opponentFinished = true;
+        } else if (line.find("\"event\": \"MissedKnife\"") != std::string::npos) {
+            missFrame = FrameOf(line);
         } else if (line.find("\"event\": \"GameOver\"") != std::string::npos && attempt < attempts.size()) {
-            attempts[attempt].lostToOpponent = opponentFinished;
+            attempts[attempt].lostToMisses = FrameOf(line) == missFrame;
+            attempts[attempt].lostToOpponent = !attempts[attempt].lostToMisses && opponentFinished;
         }
     }
     return attempts;
@@ -106,7 +120,7 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
     EXPECT_EQ(Slurp(folder / "three.csv"), Slurp(folder / "one.csv"));
     EXPECT_NE(one.err.find("seeds done 3 of 3"), std::string::npos) << one.err;
     EXPECT_EQ(one.out.rfind("balance of scenes/SampleScene.json: seeds 1 to 3, 3 levels each; bot aim error "
-                            "+-30 frames, reaction 0.25 to 0.75 s\n",
+                            "+-16 frames, reaction 0.25 to 0.75 s\n",
                             0),
               0u)
         << one.out;
@@ -145,6 +159,7 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
         std::vector<int> scores;
         int wins = 0;
         int toOpponents = 0;
+        int toMisses = 0;
         int wonPoints = 0;
         for (const Attempt& attempt : want.attempts) {
             frames.push_back(attempt.frames);
@@ -152,16 +167,18 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
             wins += attempt.won ? 1 : 0;
             wonPoints += attempt.won ? attempt.score : 0;
             toOpponents += !attempt.won && attempt.lostToOpponent ? 1 : 0;
+            toMisses += !attempt.won && attempt.lostToMisses ? 1 : 0;
         }
         const int attempts = static_cast<int>(want.attempts.size());
         lossesSeen += attempts - wins;
-        const std::string wanted =
-            std::to_string(row + 1) + "," + std::to_string(want.seeds) + "," + std::to_string(attempts) +
-            "," + OneDecimal(100.0 * wins / attempts) + "," +
-            OneDecimal(100.0 * want.firstTryWins / want.seeds) + "," +
-            OneDecimal(NearestRank(frames, 0.5) / 60.0) + "," + OneDecimal(NearestRank(frames, 0.9) / 60.0) +
-            "," + std::to_string(toOpponents) + ",0," + std::to_string(attempts - wins - toOpponents) + "," +
-            std::to_string(NearestRank(scores, 0.5)) + ",";
+        const std::string wanted = std::to_string(row + 1) + "," + std::to_string(want.seeds) + "," +
+                                   std::to_string(attempts) + "," + OneDecimal(100.0 * wins / attempts) +
+                                   "," + OneDecimal(100.0 * want.firstTryWins / want.seeds) + "," +
+                                   OneDecimal(NearestRank(frames, 0.5) / 60.0) + "," +
+                                   OneDecimal(NearestRank(frames, 0.9) / 60.0) + "," +
+                                   std::to_string(toOpponents) + "," + std::to_string(toMisses) + "," +
+                                   std::to_string(attempts - wins - toOpponents - toMisses) + "," +
+                                   std::to_string(NearestRank(scores, 0.5)) + ",";
         EXPECT_EQ(line.substr(0, line.rfind(',') + 1), wanted);
         // The game's scene pays a coin for every point of a won level.
         EXPECT_EQ(line.substr(line.rfind(',') + 1), std::to_string(wonPoints));

@@ -30,6 +30,7 @@
 #include "runner/PlayerBot.h"
 #include "runner/ThrowAim.h"
 #include "support/TestWorld.h"
+#include "targets/RagdollScript.h"
 #include "throwing/ThrowController.h"
 #include "throwing/WeaponScript.h"
 
@@ -559,6 +560,62 @@ TEST_F(BotInGameScene, TheGoalZoneIsTheGateOfTheSectionTheThrowerStandsOn) {
     }
     player.PlaceOnSection(static_cast<int>(sections.size()));
     EXPECT_FALSE(PlayerBot::GoalZoneCentre(player).has_value()) << "past the last section";
+}
+
+TEST_F(BotInGameScene, AtABoardedGateEachThrowerAimsAtTheOpeningAcrossItsOwnLane) {
+    StepFrames(1);
+    // The third level: its second section is boarded up in the player's lane but for a hole.
+    flow::MyGameManager::CurLevelNum = 2;
+    flow::MyGameManager::Instance()->GoToNextLevel_Start();
+    const auto& sections = flow::LevelSectionSpawner::Instance()->listSections;
+    ASSERT_GE(sections.size(), 2u);
+    ASSERT_EQ(sections[1].Get()->GetName(), "SectionHoleWide(Clone)");
+    const float sectionZ = sections[1].Get()->GetTransform().GetPosition().z;
+    struct Case {
+        const char* thrower;
+        float x;
+        float y;
+    };
+    // The hole spans 0.6 to 4.1 up in the player's lane; the other lanes keep 0.5 to 4.5.
+    for (const Case& row :
+         {Case{"Player", 0.0f, 2.35f}, Case{"Lefty", -3.4f, 2.5f}, Case{"Rival", 4.9f, 2.5f}}) {
+        SCOPED_TRACE(row.thrower);
+        auto& thrower = *world.Find(row.thrower)->GetComponent<throwing::ThrowController>();
+        thrower.PlaceOnSection(1);
+        const std::optional<glm::vec3> centre = PlayerBot::GoalZoneCentre(thrower);
+        ASSERT_TRUE(centre.has_value());
+        EXPECT_NEAR(centre->x, row.x, 0.01f);
+        EXPECT_NEAR(centre->y, row.y, 0.01f);
+        EXPECT_GT(centre->z, sectionZ + 11.0f) << "at the gate";
+    }
+}
+
+TEST_F(BotInGameScene, WithNoGateTheBotAimsAtTheNearestEnemyStillStandingInItsLane) {
+    StepFrames(1);
+    // The fifth level, the timed round of targets.
+    flow::MyGameManager::CurLevelNum = 4;
+    flow::MyGameManager::Instance()->GoToNextLevel_Start();
+    auto& player = *world.Find("Player")->GetComponent<throwing::ThrowController>();
+    EXPECT_FALSE(PlayerBot::GoalZoneCentre(player).has_value());
+    const Entity& section = *flow::LevelSectionSpawner::Instance()->listSections.at(0).Get();
+    const float sectionZ = section.GetTransform().GetPosition().z;
+    std::optional<glm::vec3> target = PlayerBot::TargetCentre(player);
+    ASSERT_TRUE(target.has_value());
+    EXPECT_NEAR(target->x, 0.4f, 0.01f) << "in the player's lane";
+    EXPECT_NEAR(target->z, sectionZ + 3.0f, 0.3f) << "the nearest of its row";
+
+    // Once that one has fallen, the next in the row.
+    Entity* nearest = nullptr;
+    for (targets::RagdollScript* enemy : section.GetComponentsInChildren<targets::RagdollScript>()) {
+        if (enemy->GetEntity().GetName() == "Enemy0") {
+            enemy->GotAimed = true;
+            nearest = &enemy->GetEntity();
+        }
+    }
+    ASSERT_NE(nearest, nullptr);
+    target = PlayerBot::TargetCentre(player);
+    ASSERT_TRUE(target.has_value());
+    EXPECT_NEAR(target->z, sectionZ + 5.5f, 0.3f);
 }
 
 TEST(GameRun, WinsAreStoredInTheSettingsFileAndTheNextRunGoesOnFromThem) {

@@ -35,13 +35,14 @@ TEST(SessionReplay, AWindowSessionOfTwoLevelsReplaysHeadlessWithTheSameTrace) {
     const fs::path replayTrace = folder / "replay.jsonl";
     // A tap every 40 frames where the start screen's PLAY and the death screen's Restart sit
     // (the middle, a third of the way up): it starts the level, throws short (and misses) while
-    // the opponents race, and restarts once they have won.
+    // the opponents race, and restarts once they have won. The opponents take about 2,700 frames
+    // over the first level's seven sections, so two of its attempts fit in 6,000.
     std::string taps;
-    for (int frame = 30; frame < 4800; frame += 40) {
+    for (int frame = 30; frame < 6000; frame += 40) {
         taps += " --press " + std::to_string(frame) + " --release " + std::to_string(frame + 1);
     }
     const Outcome played = RunGame("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1",
-                                   "--frames 4800 --width 180 --height 320 --pointer 90,110" + taps +
+                                   "--frames 6000 --width 180 --height 320 --pointer 90,110" + taps +
                                        " --record " + session.string() + " --trace " + windowTrace.string() +
                                        " --screenshot " + (folder / "last.png").string());
     ASSERT_EQ(played.status, 0) << played.err;
@@ -50,13 +51,13 @@ TEST(SessionReplay, AWindowSessionOfTwoLevelsReplaysHeadlessWithTheSameTrace) {
         Count(window, "\"event\": \"GameOver\"") + Count(window, "\"event\": \"SectionCompleted\"");
     ASSERT_GE(decided, 2) << "the script must last two levels";
     const std::string recorded = Slurp(session);
-    EXPECT_EQ(Count(recorded, "\"input\": \"ButtonDown\""), 120);
+    EXPECT_EQ(Count(recorded, "\"input\": \"ButtonDown\""), 150);
     EXPECT_EQ(Count(recorded, "\"end\": true"), 1);
 
     const Outcome replayed =
         RunGame("", "--headless --replay " + session.string() + " --trace " + replayTrace.string());
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(replayed.out.rfind("replayed 4800 frames of " + session.string() + ", 360 input events", 0), 0u)
+    EXPECT_EQ(replayed.out.rfind("replayed 6000 frames of " + session.string() + ", 450 input events", 0), 0u)
         << replayed.out;
     EXPECT_EQ(Slurp(replayTrace), window);
 }

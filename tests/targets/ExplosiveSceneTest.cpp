@@ -46,13 +46,18 @@ protected:
     platform::ContentLibrary library{std::make_unique<platform::DirectoryContent>(SKY_CONTENT_DIR)};
 };
 
+// The index of the game's last level record.
+constexpr int LastLevel = 29;
+
 TEST_F(ExplosiveScene, AThrowIntoTheStackOfBarrelsSetsOffTheChainWhichScoresAndThrowsThePiecesAbout) {
-    world.GetSettings().SetInt("MaxPassedLevel", 4);
+    // The last record: a random level whose list holds the barrels' section.
+    world.GetSettings().SetInt("MaxPassedLevel", LastLevel);
     const platform::ProblemList problems = library.LoadScene("scenes/SampleScene.json", world);
     ASSERT_TRUE(problems.Empty()) << problems.Text();
     StepFrames(2);
     // The last level, made to start with the barrels' section (a random draw may not).
     flow::LevelSectionSpawner& spawner = *flow::LevelSectionSpawner::Instance();
+    ASSERT_EQ(spawner.levelsData.size(), static_cast<std::size_t>(LastLevel + 1));
     flow::LevelData& record = spawner.levelsData.back();
     const auto barrelsEntry = std::find_if(
         record.sectionEnviroments.begin(), record.sectionEnviroments.end(),
