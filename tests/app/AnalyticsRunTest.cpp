@@ -49,17 +49,26 @@ TEST(AnalyticsRun, AScriptedWindowSessionReportsEachLevelStartAtItsFrame) {
     const fs::path folder = TestFolder();
     const fs::path analytics = folder / "analytics.jsonl";
     const fs::path trace = folder / "trace.jsonl";
-    // The replay test's taps, where PLAY and the death screen's Restart sit: they start the
-    // level, throw short and restart it once an opponent has won; in 2200 frames two levels are
-    // started and lost.
-    std::string taps;
-    for (int frame = 30; frame < 2200; frame += 40) {
-        taps += " --press " + std::to_string(frame) + " --release " + std::to_string(frame + 1);
-    }
-    const Outcome played = RunGame("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1",
-                                   "--frames 2200 --width 180 --height 320 --pointer 90,110" + taps +
-                                       " --analytics " + analytics.string() + " --trace " + trace.string() +
-                                       " --screenshot " + (folder / "last.png").string());
+    // The game's scene itself, past the loading screen. Where PLAY and the death screen's Restart
+    // sit, each level is started by a tap and lost by three missed knives: a low one into the
+    // lane's enemy, one short into the water, one over the net, one through the gate and one over
+    // the next net. Two levels fit in 2300 frames.
+    const auto level = [](int start) {
+        std::string taps;
+        for (const auto& [press, hold] :
+             {std::pair{0, 1}, {40, 21}, {280, 21}, {360, 50}, {480, 32}, {800, 50}}) {
+            taps += " --press " + std::to_string(start + press) + " --release " +
+                    std::to_string(start + press + hold);
+        }
+        return taps;
+    };
+    const std::string taps = level(30) + level(1150);
+    const Outcome played =
+        RunGame("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1",
+                "--scene " SKY_CONTENT_DIR
+                "/scenes/SampleScene.json --frames 2300 --width 180 --height 320 --pointer 90,110" +
+                    taps + " --analytics " + analytics.string() + " --trace " + trace.string() +
+                    " --screenshot " + (folder / "last.png").string());
     ASSERT_EQ(played.status, 0) << played.err;
 
     std::vector<long long> startFrames;
