@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/Colors.h"
 #include "support/TestWorld.h"
 
 namespace sky::flow {
@@ -26,7 +27,7 @@ using platform::MeshRenderer;
 using testing::TestWorld;
 
 constexpr Color Black{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+using sky::testing::White;
 constexpr Color Red{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color Blue{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr Color Green{0.0f, 1.0f, 0.0f, 1.0f};

@@ -23,6 +23,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
+#include "support/Tolerance.h"
 #include "targets/ExlpodeMe.h"
 #include "targets/MoveReticle.h"
 #include "targets/SlowDownRgb.h"
@@ -39,9 +40,7 @@ using platform::Entity;
 // barrel of the stack.
 constexpr int HoldFrames = 25;
 
-float DegreesBetween(glm::quat a, glm::quat b) {
-    return glm::degrees(2.0f * std::acos(glm::min(1.0f, std::abs(glm::dot(a, b)))));
-}
+using sky::testing::DegreesBetween;
 // Over the knife's lane, 2.5 units into the section: the knife passes there about 45 frames after
 // the press, at a height of about 2.4, when the bomb has drifted down to meet it.
 constexpr glm::vec3 BombDropInLane{0.45f, 3.9f, 2.5f};

@@ -22,7 +22,7 @@ constexpr int Padding = 1;
 // same texels as it would in the glyph's whole rendered surface.
 constexpr int InkMargin = 1;
 
-std::uint64_t Key(int pixelSize, char32_t codepoint) {
+std::uint64_t GlyphKey(int pixelSize, char32_t codepoint) {
     return (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
 }
 
@@ -151,7 +151,7 @@ bool GlyphAtlas::Place(glm::ivec2 size, glm::ivec2& at) {
 
 const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
     pixelSize = ClampPixelSize(pixelSize);
-    if (const auto found = glyphs_.find(Key(pixelSize, codepoint)); found != glyphs_.end()) {
+    if (const auto found = glyphs_.find(GlyphKey(pixelSize, codepoint)); found != glyphs_.end()) {
         return &found->second;
     }
     TTF_Font* font = FontFor(pixelSize);
@@ -197,7 +197,7 @@ const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
         }
         SDL_FreeSurface(rgba);
     }
-    return &glyphs_.emplace(Key(pixelSize, codepoint), glyph).first->second;
+    return &glyphs_.emplace(GlyphKey(pixelSize, codepoint), glyph).first->second;
 }
 
 } // namespace sky::platform
