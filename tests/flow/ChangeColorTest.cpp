@@ -20,7 +20,7 @@ using platform::Material;
 using platform::MaterialPropertyBlock;
 using platform::MeshRenderer;
 
-constexpr Color Black{0.0f, 0.0f, 0.0f, 1.0f};
+using sky::testing::Black;
 using sky::testing::White;
 constexpr Color Dusk{0.3f, 0.1f, 0.4f, 1.0f};
 

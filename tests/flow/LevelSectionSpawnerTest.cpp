@@ -61,12 +61,7 @@ int SetIndex(const flow::SectionColors& set) {
     return -1;
 }
 
-std::shared_ptr<Material> MakeMaterial(const char* name, Color color) {
-    auto material = std::make_shared<Material>();
-    material->name = name;
-    material->SetColor(Material::BaseColor, color);
-    return material;
-}
+using sky::testing::MakeMaterial;
 
 // A colour piece with its colours in place before it wakes, as a scene file leaves it.
 SetColor& AddPiece(Entity& entity, std::vector<std::shared_ptr<Material>> materials, Color color1,

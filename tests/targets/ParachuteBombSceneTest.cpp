@@ -38,7 +38,7 @@ using platform::Entity;
 
 // The hold of the barrels' scene test: it sends the player's knife through the gate into the top
 // barrel of the stack.
-constexpr int HoldFrames = 25;
+constexpr int BarrelHoldFrames = 25;
 
 using sky::testing::DegreesBetween;
 // Over the knife's lane, 2.5 units into the section: the knife passes there about 45 frames after
@@ -162,7 +162,7 @@ TEST_F(ParachuteBombScene, AKnifeThrownIntoADriftingBombSetsItOff) {
     ASSERT_FALSE(body->IsKinematic());
 
     input.PressAt(Frame() + 1);
-    input.ReleaseAt(Frame() + 1 + HoldFrames);
+    input.ReleaseAt(Frame() + 1 + BarrelHoldFrames);
     // The drift as it was in the frame before the hit.
     float dragBeforeHit = -1.0f;
     float heightBeforeHit = 0.0f;
