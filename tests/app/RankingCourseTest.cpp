@@ -35,7 +35,7 @@ namespace {
 using namespace platform;
 namespace Events = flow::GameEvents;
 
-const char* const Throwers[] = {"Player", "Lefty", "Righty", "Rival"};
+const char* const RankedThrowers[] = {"Player", "Lefty", "Righty", "Rival"};
 
 // What happens at a win: whether the boss's end piece was up, and whether its explosive went off.
 class WinWatch final : public EventListener<GameEvent> {
@@ -93,7 +93,7 @@ TEST(RankingCourse, EveryRankingEventIsFollowedOneFrameLaterByACrownPerThrowerAn
         world.GetSettings().SetString("CurPlayer", "Ada");
         WinWatch watch(world);
         std::map<std::string, Entity*> throwers;
-        for (const char* name : Throwers) {
+        for (const char* name : RankedThrowers) {
             throwers[name] = world.Find(name);
             ASSERT_NE(throwers[name], nullptr) << name;
         }

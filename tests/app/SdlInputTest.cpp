@@ -21,12 +21,12 @@ namespace sky::platform {
 namespace {
 
 // The window the events come from: a 720 x 1280 portrait window, one point per pixel.
-constexpr int Width = 720;
-constexpr int Height = 1280;
+constexpr int WindowWidth = 720;
+constexpr int WindowHeight = 1280;
 
 // Where SDL's top-left window point lands in the input model's bottom-left pixels.
 glm::vec2 Pixel(int x, int yFromTop) {
-    return {static_cast<float>(x), static_cast<float>(Height - 1 - yFromTop)};
+    return {static_cast<float>(x), static_cast<float>(WindowHeight - 1 - yFromTop)};
 }
 
 SDL_Event MouseMotion(int x, int y) {
@@ -103,7 +103,7 @@ protected:
 
     void SetUp() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        sdl.SetWindowSize({Width, Height}, {Width, Height});
+        sdl.SetWindowSize({WindowWidth, WindowHeight}, {WindowWidth, WindowHeight});
         fromWindow.SetBackend(&sdl);
         fromScript.SetBackend(&script);
     }
@@ -237,8 +237,8 @@ TEST_F(WindowInput, LosingFocusReleasesEverythingAndIgnoresThePlayerUntilItComes
 
 TEST_F(WindowInput, ADenseDisplayMapsWindowPointsOntoDrawablePixels) {
     // A window of 360 x 640 points drawn into 720 x 1280 pixels: a point is two pixels.
-    sdl.SetWindowSize({360, 640}, {Width, Height});
-    script.MovePointerAt(1, {200.0f, static_cast<float>(Height - 1 - 300)});
+    sdl.SetWindowSize({360, 640}, {WindowWidth, WindowHeight});
+    script.MovePointerAt(1, {200.0f, static_cast<float>(WindowHeight - 1 - 300)});
 
     Play({{1, {MouseMotion(100, 150)}}}, 1);
     EXPECT_EQ(seen[0].pointer, glm::vec2(200.0f, 979.0f));

@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/Colors.h"
 #include "support/TestWorld.h"
 
 namespace sky::flow {
@@ -19,8 +20,8 @@ using platform::Material;
 using platform::MaterialPropertyBlock;
 using platform::MeshRenderer;
 
-constexpr Color Black{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+using sky::testing::Black;
+using sky::testing::White;
 constexpr Color Dusk{0.3f, 0.1f, 0.4f, 1.0f};
 
 class ChangeColorTest : public testing::TestWorld {

@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/EngineTypes.h"
+#include "support/Colors.h"
 #include "support/TestWorld.h"
 #include "ui/GUIManager.h"
 
@@ -40,7 +41,7 @@ constexpr Color SceneGround{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr Color SceneSand{0.9f, 0.8f, 0.5f, 1.0f};
 constexpr Color SceneRock{0.3f, 0.3f, 0.3f, 1.0f};
 constexpr Color SceneWater{0.1f, 0.3f, 0.9f, 1.0f};
-constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+using sky::testing::White;
 // A level's own ground colour.
 constexpr Color OwnGround{0.7f, 0.2f, 0.1f, 1.0f};
 
@@ -60,12 +61,7 @@ int SetIndex(const flow::SectionColors& set) {
     return -1;
 }
 
-std::shared_ptr<Material> MakeMaterial(const char* name, Color color) {
-    auto material = std::make_shared<Material>();
-    material->name = name;
-    material->SetColor(Material::BaseColor, color);
-    return material;
-}
+using sky::testing::MakeMaterial;
 
 // A colour piece with its colours in place before it wakes, as a scene file leaves it.
 SetColor& AddPiece(Entity& entity, std::vector<std::shared_ptr<Material>> materials, Color color1,

@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/Colors.h"
 #include "support/TestWorld.h"
 
 namespace sky::flow {
@@ -25,20 +26,15 @@ using platform::Material;
 using platform::MeshRenderer;
 using testing::TestWorld;
 
-constexpr Color Black{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+using sky::testing::Black;
+using sky::testing::White;
 constexpr Color Red{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color Blue{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr Color Green{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr Color Grey{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr Color Sand{0.9f, 0.8f, 0.5f, 1.0f};
 
-std::shared_ptr<Material> MakeMaterial(const char* name, Color color) {
-    auto material = std::make_shared<Material>();
-    material->name = name;
-    material->SetColor(Material::BaseColor, color);
-    return material;
-}
+using sky::testing::MakeMaterial;
 
 // A rendered piece with its colours set before it wakes, as a scene file leaves it.
 SetColor& MakePiece(platform::World& world, const char* name,

@@ -23,6 +23,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
+#include "support/Tolerance.h"
 #include "targets/ExlpodeMe.h"
 #include "targets/MoveReticle.h"
 #include "targets/SlowDownRgb.h"
@@ -37,11 +38,9 @@ using platform::Entity;
 
 // The hold of the barrels' scene test: it sends the player's knife through the gate into the top
 // barrel of the stack.
-constexpr int HoldFrames = 25;
+constexpr int BarrelHoldFrames = 25;
 
-float DegreesBetween(glm::quat a, glm::quat b) {
-    return glm::degrees(2.0f * std::acos(glm::min(1.0f, std::abs(glm::dot(a, b)))));
-}
+using sky::testing::DegreesBetween;
 // Over the knife's lane, 2.5 units into the section: the knife passes there about 45 frames after
 // the press, at a height of about 2.4, when the bomb has drifted down to meet it.
 constexpr glm::vec3 BombDropInLane{0.45f, 3.9f, 2.5f};
@@ -163,7 +162,7 @@ TEST_F(ParachuteBombScene, AKnifeThrownIntoADriftingBombSetsItOff) {
     ASSERT_FALSE(body->IsKinematic());
 
     input.PressAt(Frame() + 1);
-    input.ReleaseAt(Frame() + 1 + HoldFrames);
+    input.ReleaseAt(Frame() + 1 + BarrelHoldFrames);
     // The drift as it was in the frame before the hit.
     float dragBeforeHit = -1.0f;
     float heightBeforeHit = 0.0f;

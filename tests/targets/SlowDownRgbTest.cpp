@@ -14,6 +14,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
+#include "support/Tolerance.h"
 #include "targets/SlowDownRgb.h"
 
 namespace sky::targets {
@@ -22,9 +23,7 @@ namespace {
 using platform::Entity;
 using platform::QuatFromEuler;
 
-float DegreesBetween(glm::quat a, glm::quat b) {
-    return glm::degrees(2.0f * std::acos(glm::min(1.0f, std::abs(glm::dot(a, b)))));
-}
+using sky::testing::DegreesBetween;
 
 // Bomb (sphere, body) > Model > Canopy; the component is added last, with the model set, so the
 // entity's activation and start-up run as in a scene.

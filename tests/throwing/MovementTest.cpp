@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "support/TestWorld.h"
+#include "support/Tolerance.h"
 #include "throwing/CharacterTouchMove.h"
 #include "throwing/MovementInput.h"
 
@@ -29,14 +30,7 @@ namespace {
 
 using platform::Entity;
 
-::testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, float tolerance) {
-    if (glm::length(actual - expected) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tolerance
-           << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using sky::testing::Near;
 
 // The main camera high above the playing field looking down at it at a slant; a kinematic ball
 // at (0, 0.5, -5), dragged.

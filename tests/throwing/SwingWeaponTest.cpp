@@ -18,6 +18,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "support/TestWorld.h"
+#include "support/Tolerance.h"
 #include "throwing/AddForceOnTouch.h"
 #include "throwing/SwingWeapon.h"
 
@@ -29,14 +30,7 @@ using platform::Entity;
 constexpr int TARGET_LAYER = 8;
 constexpr int BALL_LAYER = 9;
 
-::testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, float tolerance) {
-    if (glm::length(actual - expected) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tolerance
-           << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using sky::testing::Near;
 
 class Ballistics : public testing::TestWorld {
 protected:

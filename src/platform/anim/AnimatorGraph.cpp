@@ -10,7 +10,7 @@ namespace sky::platform {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
+std::string InQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
@@ -21,7 +21,8 @@ AnimatorGraph::AnimatorGraph(const AnimatorController& controller, std::vector<s
     AddStates(controller, problems);
     if (states_.empty()) {
         if (!controller.defaultState.empty()) {
-            problems.push_back("default state " + Quoted(controller.defaultState) + ": there are no states");
+            problems.push_back("default state " + InQuotes(controller.defaultState) +
+                               ": there are no states");
         }
         return;
     }
@@ -29,8 +30,8 @@ AnimatorGraph::AnimatorGraph(const AnimatorController& controller, std::vector<s
     if (!controller.defaultState.empty()) {
         const int found = FindState(Animator::StringToHash(controller.defaultState));
         if (found < 0) {
-            problems.push_back("default state " + Quoted(controller.defaultState) +
-                               ": no such state; starting in " + Quoted(states_[0].source->name));
+            problems.push_back("default state " + InQuotes(controller.defaultState) +
+                               ": no such state; starting in " + InQuotes(states_[0].source->name));
         } else {
             defaultState_ = found;
         }
@@ -40,7 +41,7 @@ AnimatorGraph::AnimatorGraph(const AnimatorController& controller, std::vector<s
     for (State& state : states_) {
         state.firstTransition = static_cast<int>(transitions_.size());
         state.transitionCount =
-            AddTransitions(state.source->transitions, "state " + Quoted(state.source->name), problems);
+            AddTransitions(state.source->transitions, "state " + InQuotes(state.source->name), problems);
     }
 }
 
@@ -71,7 +72,7 @@ void AnimatorGraph::AddParameters(const AnimatorController& controller, std::vec
         }
         const int hash = Animator::StringToHash(parameter.name);
         if (FindParameter(hash) >= 0) {
-            problems.push_back("parameter " + Quoted(parameter.name) +
+            problems.push_back("parameter " + InQuotes(parameter.name) +
                                ": declared twice (or its name hashes like another's); the first counts");
             continue;
         }
@@ -89,7 +90,7 @@ void AnimatorGraph::AddStates(const AnimatorController& controller, std::vector<
         }
         const int hash = Animator::StringToHash(state.name);
         if (FindState(hash) >= 0) {
-            problems.push_back("state " + Quoted(state.name) +
+            problems.push_back("state " + InQuotes(state.name) +
                                ": declared twice (or its name hashes like another's); the first counts");
             continue;
         }
@@ -98,7 +99,7 @@ void AnimatorGraph::AddStates(const AnimatorController& controller, std::vector<
         resolved.source = &state;
         resolved.speed = state.speed;
         if (!(state.speed >= 0.0f) || !std::isfinite(state.speed)) {
-            problems.push_back("state " + Quoted(state.name) + ": speed " + std::to_string(state.speed) +
+            problems.push_back("state " + InQuotes(state.name) + ": speed " + std::to_string(state.speed) +
                                " is not a rate of zero or more; playing at 1");
             resolved.speed = 1.0f;
         }
@@ -109,7 +110,7 @@ void AnimatorGraph::AddStates(const AnimatorController& controller, std::vector<
 
 void AnimatorGraph::AddClip(const AnimatorState& state, State& resolved, std::vector<std::string>& problems) {
     const AnimationClip& clip = state.clip;
-    const std::string where = "state " + Quoted(state.name) + ": ";
+    const std::string where = "state " + InQuotes(state.name) + ": ";
     double length = clip.length;
     if (!(length >= 0.0) || !std::isfinite(length)) {
         problems.push_back(where + "clip length " + std::to_string(clip.length) +
@@ -129,7 +130,7 @@ void AnimatorGraph::AddClip(const AnimatorState& state, State& resolved, std::ve
         }
         if (!std::isfinite(time) || time < 0.0 || time > length) {
             time = std::isfinite(time) && time > length ? length : 0.0;
-            problems.push_back(where + "event " + Quoted(event.operation) + " at " +
+            problems.push_back(where + "event " + InQuotes(event.operation) + " at " +
                                std::to_string(event.time) + " s lies outside the clip (0 to " +
                                std::to_string(length) + " s); it fires at " + std::to_string(time) + " s");
         }
@@ -142,7 +143,7 @@ void AnimatorGraph::AddClip(const AnimatorState& state, State& resolved, std::ve
 
     resolved.firstTrack = static_cast<int>(tracks_.size());
     for (const TransformTrack& track : clip.tracks) {
-        const std::string trackWhere = where + "track " + Quoted(track.path) + ": ";
+        const std::string trackWhere = where + "track " + InQuotes(track.path) + ": ";
         if (track.keys.empty()) {
             problems.push_back(trackWhere + "has no keys");
             continue;
@@ -169,7 +170,7 @@ int AnimatorGraph::AddTransitions(const std::vector<AnimatorTransition>& transit
                                   std::vector<std::string>& problems) {
     int added = 0;
     for (const AnimatorTransition& transition : transitions) {
-        const std::string where = from + ": transition to " + Quoted(transition.to) + ": ";
+        const std::string where = from + ": transition to " + InQuotes(transition.to) + ": ";
         const int to = FindState(Animator::StringToHash(transition.to));
         if (to < 0) {
             problems.push_back(where + "no such state; the transition is ignored");
@@ -185,14 +186,14 @@ int AnimatorGraph::AddTransitions(const std::vector<AnimatorTransition>& transit
         for (const AnimatorCondition& condition : transition.conditions) {
             const int parameter = FindParameter(Animator::StringToHash(condition.parameter));
             if (parameter < 0) {
-                problems.push_back(where + "condition on " + Quoted(condition.parameter) +
+                problems.push_back(where + "condition on " + InQuotes(condition.parameter) +
                                    ": no such parameter; the transition is ignored");
                 usable = false;
                 break;
             }
             if (parameters_[parameter].type == AnimatorParameterType::Trigger &&
                 condition.mode == AnimatorConditionMode::IfNot) {
-                problems.push_back(where + "condition on trigger " + Quoted(condition.parameter) +
+                problems.push_back(where + "condition on trigger " + InQuotes(condition.parameter) +
                                    ": a trigger can only be waited for (If); the transition is ignored");
                 usable = false;
                 break;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using SettingsJson =
     nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
-std::string ErrnoText(int error) {
+std::string ErrnoMessage(int error) {
     return std::generic_category().message(error);
 }
 
@@ -211,18 +211,18 @@ std::optional<std::string> WriteDurably(int fd, const fs::path& path, std::strin
             continue;
         }
         if (count < 0) {
-            failure = "writing " + Bracketed(path) + ": " + ErrnoText(errno);
+            failure = "writing " + Bracketed(path) + ": " + ErrnoMessage(errno);
             break;
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     if (!failure && ::fsync(fd) != 0) {
-        failure = "flushing " + Bracketed(path) + ": " + ErrnoText(errno);
+        failure = "flushing " + Bracketed(path) + ": " + ErrnoMessage(errno);
     }
     // close can report a delayed write error (network filesystems); it is not retried on EINTR
     // because Linux has already released the descriptor.
     if (::close(fd) != 0 && !failure) {
-        failure = "closing " + Bracketed(path) + ": " + ErrnoText(errno);
+        failure = "closing " + Bracketed(path) + ": " + ErrnoMessage(errno);
     }
     return failure;
 }
@@ -257,11 +257,11 @@ std::optional<std::string> SaveAtomically(const fs::path& path, std::string_view
     fs::path temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) {
-        return "creating " + Bracketed(temporary) + ": " + ErrnoText(errno);
+        return "creating " + Bracketed(temporary) + ": " + ErrnoMessage(errno);
     }
     std::optional<std::string> failure = WriteDurably(fd, temporary, bytes);
     if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        failure = "replacing it with " + Bracketed(temporary) + ": " + ErrnoText(errno);
+        failure = "replacing it with " + Bracketed(temporary) + ": " + ErrnoMessage(errno);
     }
     if (failure) {
         ::unlink(temporary.c_str());
@@ -298,7 +298,7 @@ void FileSettings::Load() {
     } else if (error != 0) {
         // What it holds is unknown, so it may well be the player's progress: never written over.
         leaveAlone_ = true;
-        Log::Error("SETTINGS: " + Bracketed(path_) + " could not be read (" + ErrnoText(error) +
+        Log::Error("SETTINGS: " + Bracketed(path_) + " could not be read (" + ErrnoMessage(error) +
                    "); starting from defaults, and the file is left as it is: nothing this run "
                    "changes is saved");
         return;
@@ -317,7 +317,7 @@ void FileSettings::Load() {
     const fs::path backup = WithSuffix(damaged, ".damaged");
     std::string kept = "kept as " + Bracketed(backup);
     if (::rename(damaged.c_str(), backup.c_str()) != 0) {
-        kept = "could not keep a copy as " + Bracketed(backup) + " (" + ErrnoText(errno) + ")";
+        kept = "could not keep a copy as " + Bracketed(backup) + " (" + ErrnoMessage(errno) + ")";
     }
     Log::Error("SETTINGS: " + Bracketed(path_) + " damaged (" + parsed.damage + "); " + kept +
                "; starting from defaults");
@@ -338,7 +338,7 @@ std::string FileSettings::WhySavingFails() const {
     fs::path temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) {
-        return "creating " + Bracketed(temporary) + ": " + ErrnoText(errno);
+        return "creating " + Bracketed(temporary) + ": " + ErrnoMessage(errno);
     }
     ::close(fd);
     ::unlink(temporary.c_str());

@@ -52,7 +52,7 @@ TEST(Maths, WrapDegreesGivesZeroToUnder360AndSnapsRoundOffToPlainZero) {
         {-0.00001f, 0.0f}, {0.001f, 0.001f}, {359.9f, 359.9f},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "WrapDegrees(" << row.in << ")");
+        SCOPED_TRACE(::testing::Message() << "WrapDegrees(" << row.in << ")");
         const float wrapped = WrapDegrees(row.in);
         EXPECT_NEAR(wrapped, row.expected, 1e-4f);
         EXPECT_GE(wrapped, 0.0f);
@@ -124,7 +124,7 @@ TEST(Maths, EulerRoundTripsOverAGridIncludingNegativeAndLargeAngles) {
     for (float x : pitches) {
         for (float y : turns) {
             for (float z : turns) {
-                SCOPED_TRACE(testing::Message() << "euler (" << x << ", " << y << ", " << z << ")");
+                SCOPED_TRACE(::testing::Message() << "euler (" << x << ", " << y << ", " << z << ")");
                 const glm::vec3 read = EulerFromQuat(QuatFromEuler({x, y, z}));
                 for (int i = 0; i < 3; ++i) {
                     EXPECT_GE(read[i], 0.0f);
@@ -154,7 +154,7 @@ TEST(Maths, EulerReadingIsInZeroTo360WithPitchFoldedIntoPlusMinus90) {
         {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "euler (" << row.euler.x << ", " << row.euler.y << ", " << row.euler.z << ")");
         const glm::vec3 read = EulerFromQuat(QuatFromEuler(row.euler));
         for (int i = 0; i < 3; ++i) {
@@ -173,7 +173,8 @@ TEST(Maths, EulerReadingOfAnyRotationRebuildsItEvenBeyondOrAtGimbalLock) {
         {-90, 10, 70}, {270, 200, -30}, {89.99f, 15, 25},
     };
     for (const glm::vec3& euler : rows) {
-        SCOPED_TRACE(testing::Message() << "euler (" << euler.x << ", " << euler.y << ", " << euler.z << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "euler (" << euler.x << ", " << euler.y << ", " << euler.z << ")");
         const glm::quat rotation = QuatFromEuler(euler);
         ExpectSameRotation(QuatFromEuler(EulerFromQuat(rotation)), rotation, 1e-3f);
         // A reading is the same whichever of the two quaternions of a rotation comes in.
@@ -196,7 +197,7 @@ TEST(Maths, AtGimbalLockRollReadsZeroAndYawTakesTheWholeTurn) {
         {{-90, 10, 70}, 80}, {{270, 200, -30}, 170}, {{-90, 0, 0}, 0},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "euler (" << row.euler.x << ", " << row.euler.y << ", " << row.euler.z << ")");
         const glm::vec3 read = EulerFromQuat(QuatFromEuler(row.euler));
         EXPECT_EQ(read.z, 0.0f);

@@ -92,7 +92,7 @@ TEST(Random, IntegerRangesNeverReachTheUpperBoundAndHitEveryValueAboutEquallyOft
     const Row rows[] = {{0, 3}, {-3, 2}, {5, 6}, {-1, 0}, {0, 10}, {INT_MAX - 2, INT_MAX}};
     Random random(7);
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "Range(" << row.min << ", " << row.max << ")");
+        SCOPED_TRACE(::testing::Message() << "Range(" << row.min << ", " << row.max << ")");
         const int span = row.max - row.min;
         const int drawsPerValue = 2000;
         std::vector<int> counts(static_cast<std::size_t>(span), 0);
@@ -170,7 +170,7 @@ TEST(Random, RealRangesReturnBothEndsExactlyForTheExtremeRawDraws) {
     const std::uint32_t inner[] = {1u, 2u, Random::RAW_UNIT_MAX / 2u, Random::RAW_UNIT_MAX - 2u,
                                    Random::RAW_UNIT_MAX - 1u};
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "Range(" << row.min << ", " << row.max << ")");
+        SCOPED_TRACE(::testing::Message() << "Range(" << row.min << ", " << row.max << ")");
         EXPECT_EQ(Random::RangeFromRaw(0, row.min, row.max), row.expectedLow);
         EXPECT_EQ(Random::RangeFromRaw(Random::RAW_UNIT_MAX, row.min, row.max), row.expectedHigh);
         float previous = row.expectedLow;
@@ -191,7 +191,7 @@ TEST(Random, RealDrawsStayWithinBothBoundsAndSpreadAcrossThem) {
     const Row rows[] = {{0.0f, 1.0f}, {-2.0f, 6.0f}, {0.1f, 0.7f}, {10.0f, -10.0f}, {1e6f, 1e6f + 64.0f}};
     Random random(5);
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "Range(" << row.min << ", " << row.max << ")");
+        SCOPED_TRACE(::testing::Message() << "Range(" << row.min << ", " << row.max << ")");
         const float low = std::min(row.min, row.max);
         const float high = std::max(row.min, row.max);
         const int draws = 10000;

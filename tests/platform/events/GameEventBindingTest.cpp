@@ -16,7 +16,7 @@ namespace sky::platform {
 namespace {
 
 // Writes down every call it gets, with its argument as text.
-class Recorder : public Component {
+class BindingRecorder : public Component {
 public:
     int counter = 7;
     std::vector<std::string> calls;
@@ -27,13 +27,13 @@ public:
     void TakeText(std::string v) { calls.push_back("Text " + v); }
     void TakeFlag(bool v) { calls.push_back(v ? "Flag true" : "Flag false"); }
 
-    static void Describe(TypeInfo<Recorder>& t) {
-        t.Field("counter", &Recorder::counter);
-        t.Operation("Ping", &Recorder::Ping);
-        t.Operation("TakeInt", &Recorder::TakeInt);
-        t.Operation("TakeFloat", &Recorder::TakeFloat);
-        t.Operation("TakeText", &Recorder::TakeText);
-        t.Operation("TakeFlag", &Recorder::TakeFlag);
+    static void Describe(TypeInfo<BindingRecorder>& t) {
+        t.Field("counter", &BindingRecorder::counter);
+        t.Operation("Ping", &BindingRecorder::Ping);
+        t.Operation("TakeInt", &BindingRecorder::TakeInt);
+        t.Operation("TakeFloat", &BindingRecorder::TakeFloat);
+        t.Operation("TakeText", &BindingRecorder::TakeText);
+        t.Operation("TakeFlag", &BindingRecorder::TakeFlag);
     }
 };
 
@@ -52,7 +52,7 @@ protected:
     }
     void Raise(const char* name, const char* value = "") { world.Events().Raise(GameEvent{name, value, {}}); }
 
-    Recorder& recorder = world.CreateEntity("Target").AddComponent<Recorder>();
+    BindingRecorder& recorder = world.CreateEntity("Target").AddComponent<BindingRecorder>();
     Entity& bindingEntity = world.CreateEntity("Binding");
     GameEventBinding& binding = bindingEntity.AddComponent<GameEventBinding>();
 };

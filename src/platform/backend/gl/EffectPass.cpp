@@ -18,7 +18,7 @@ namespace sky::platform {
 namespace {
 
 // Room for a few lines and bursts before the list first grows.
-constexpr std::size_t VertexCapacity = 6 * 2048;
+constexpr std::size_t EffectVertexCapacity = 6 * 2048;
 
 glm::vec4 Tinted(Color color, const std::shared_ptr<Material>& material) {
     glm::vec4 tint = color.ToVec4();
@@ -54,7 +54,7 @@ EffectPass::EffectPass(std::string& error)
     gl.VertexAttribPointer(shaders::EffectColor, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(Vertex, color)));
     gl.BindVertexArray(0);
-    vertices_.reserve(VertexCapacity);
+    vertices_.reserve(EffectVertexCapacity);
 }
 
 void EffectPass::AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color) {

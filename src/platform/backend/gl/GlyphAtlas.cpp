@@ -19,7 +19,7 @@ constexpr int Padding = 1;
 // same texels as it would in the glyph's whole rendered surface.
 constexpr int InkMargin = 1;
 
-std::uint64_t Key(int pixelSize, char32_t codepoint) {
+std::uint64_t GlyphKey(int pixelSize, char32_t codepoint) {
     return (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
 }
 
@@ -116,7 +116,7 @@ bool GlyphAtlas::Place(glm::ivec2 size, glm::ivec2& at) {
 
 const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
     pixelSize = ClampPixelSize(pixelSize);
-    if (const auto found = glyphs_.find(Key(pixelSize, codepoint)); found != glyphs_.end()) {
+    if (const auto found = glyphs_.find(GlyphKey(pixelSize, codepoint)); found != glyphs_.end()) {
         return &found->second;
     }
     GlyphImage image;
@@ -145,7 +145,7 @@ const Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
         glyph.uvMin = glm::vec2(at) * texel;
         glyph.uvMax = glm::vec2(at + glyph.size) * texel;
     }
-    return &glyphs_.emplace(Key(pixelSize, codepoint), glyph).first->second;
+    return &glyphs_.emplace(GlyphKey(pixelSize, codepoint), glyph).first->second;
 }
 
 } // namespace sky::platform
