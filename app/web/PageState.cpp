@@ -59,19 +59,6 @@ EM_JS(void, SkyPublishState,
       });
 // clang-format on
 
-// Shown as a player sees it: active, under no switched-off canvas, not faded out entirely.
-bool Shown(const Entity& screen) {
-    if (!screen.IsActiveInHierarchy()) {
-        return false;
-    }
-    for (const Entity* e = &screen; e != nullptr; e = e->GetParent()) {
-        if (const Canvas* canvas = e->GetComponent<Canvas>(); canvas != nullptr && !canvas->IsEnabled()) {
-            return false;
-        }
-    }
-    return EffectiveOpacity(screen) > 0.0f;
-}
-
 // The start menu's button that starts the first level, if the menu is up.
 const Button* PlayButton(const Entity& menu) {
     for (Button* button : menu.GetComponentsInChildren<Button>()) {
@@ -105,7 +92,7 @@ void PageState::Publish() {
     bool menuShown = false;
     glm::vec2 play{-1.0f};
     if (const ui::MenuController* menu = ui::MenuController::Instance(); menu != nullptr && menu->startMenu) {
-        menuShown = Shown(*menu->startMenu);
+        menuShown = IsScreenShown(*menu->startMenu);
         if (const Button* button = menuShown ? PlayButton(*menu->startMenu) : nullptr) {
             const glm::vec2 size{static_cast<float>(screen.GetWidth()),
                                  static_cast<float>(screen.GetHeight())};

@@ -29,20 +29,6 @@ std::int64_t Frames(double seconds) {
     return std::llround(seconds * Time::FramesPerSecond);
 }
 
-// Shown as a player sees it: active, under no switched-off canvas, and not faded out entirely
-// (the point from which its buttons take a click).
-bool Shown(const Entity& screen) {
-    if (!screen.IsActiveInHierarchy()) {
-        return false;
-    }
-    for (const Entity* e = &screen; e != nullptr; e = e->GetParent()) {
-        if (const Canvas* canvas = e->GetComponent<Canvas>(); canvas != nullptr && !canvas->IsEnabled()) {
-            return false;
-        }
-    }
-    return EffectiveOpacity(screen) > 0.0f;
-}
-
 // The button on `screen` whose click calls `operation` on the game manager, if it has one.
 Button* ButtonCalling(const Entity* screen, std::string_view operation) {
     if (screen == nullptr) {
@@ -216,7 +202,7 @@ bool LevelReferee::OutcomeScreenShown() const {
     const ui::GUIManager* hud = ui::GUIManager::Instance();
     const Entity* screen =
         hud == nullptr ? nullptr : (current_.won ? hud->CanvasWonScreen : hud->DeathScreen).Get();
-    return screen != nullptr && Shown(*screen);
+    return screen != nullptr && IsScreenShown(*screen);
 }
 
 std::int64_t LevelReferee::Frame() const {

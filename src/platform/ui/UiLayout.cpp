@@ -118,6 +118,18 @@ float EffectiveOpacity(const Entity& entity) {
     return opacity;
 }
 
+bool IsScreenShown(const Entity& screen) {
+    if (!screen.IsActiveInHierarchy()) {
+        return false;
+    }
+    for (const Entity* e = &screen; e != nullptr; e = e->GetParent()) {
+        if (const Canvas* canvas = e->GetComponent<Canvas>(); canvas != nullptr && !canvas->IsEnabled()) {
+            return false;
+        }
+    }
+    return EffectiveOpacity(screen) > 0.0f;
+}
+
 bool IsShown(const Component& widget) {
     if (!widget.IsActiveAndEnabled()) {
         return false;

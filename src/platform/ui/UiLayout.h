@@ -40,6 +40,10 @@ void MoveToScreenPoint(Entity& entity, glm::vec2 screenPoint, glm::vec2 screenSi
 // The product of the alphas of the enabled fade groups on the entity and above it, 0..1.
 [[nodiscard]] float EffectiveOpacity(const Entity& entity);
 
+// Whether a screen reaches the player: active, under no switched-off canvas, and not faded out
+// entirely (from that point its buttons take a click).
+[[nodiscard]] bool IsScreenShown(const Entity& screen);
+
 // Whether a widget is drawn at all: enabled and active, with a canvas above it and every canvas
 // above it enabled (its opacity may still be 0).
 [[nodiscard]] bool IsShown(const Component& widget);

@@ -7,7 +7,6 @@
 #include <emscripten/html5.h>
 
 #include "platform/backend/web/CanvasSurface.h"
-#include "platform/core/Log.h"
 
 namespace sky::platform {
 
@@ -122,22 +121,6 @@ glm::vec2 WebInput::FromCss(double x, double y) const {
     return {pixels.x, static_cast<float>(surface_.DrawableSize().y) - 1.0f - pixels.y};
 }
 
-void WebInput::Queue(const InputEvent& event) {
-    // A fast mouse reports many moves a frame; only where it ended matters.
-    if (event.kind == InputEventKind::PointerMoved && count_ > 0 &&
-        queue_[static_cast<std::size_t>(count_ - 1)].kind == InputEventKind::PointerMoved) {
-        queue_[static_cast<std::size_t>(count_ - 1)] = event;
-        return;
-    }
-    if (count_ == QueueCapacity) {
-        if (dropped_++ == 0) {
-            Log::Warning("INPUT: page event queue full; dropping input until the next frame");
-        }
-        return;
-    }
-    queue_[static_cast<std::size_t>(count_++)] = event;
-}
-
 bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
     for (int i = 0; i < event.numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event.touches[i];
@@ -147,25 +130,25 @@ bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
         const auto finger = static_cast<int>(touch.identifier);
         const glm::vec2 at = FromCss(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            Queue(InputEvent::TouchBegan(finger, at));
+            pending_.Push(InputEvent::TouchBegan(finger, at));
             // A single touch is the primary button: only a finger that lands on an empty screen.
             if (fingersDown_++ == 0) {
                 primaryFinger_ = touch.identifier;
-                Queue(InputEvent::PointerMoved(at));
-                Queue(InputEvent::ButtonDown(0));
+                pending_.Push(InputEvent::PointerMoved(at));
+                pending_.Push(InputEvent::ButtonDown(0));
             }
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            Queue(InputEvent::TouchMoved(finger, at));
+            pending_.Push(InputEvent::TouchMoved(finger, at));
             if (touch.identifier == primaryFinger_) {
-                Queue(InputEvent::PointerMoved(at));
+                pending_.Push(InputEvent::PointerMoved(at));
             }
         } else {
-            Queue(InputEvent::TouchEnded(finger, at));
+            pending_.Push(InputEvent::TouchEnded(finger, at));
             fingersDown_ = fingersDown_ > 0 ? fingersDown_ - 1 : 0;
             if (touch.identifier == primaryFinger_) {
                 primaryFinger_ = -1;
-                Queue(InputEvent::PointerMoved(at));
-                Queue(InputEvent::ButtonUp(0));
+                pending_.Push(InputEvent::PointerMoved(at));
+                pending_.Push(InputEvent::ButtonUp(0));
             }
         }
     }
@@ -175,7 +158,7 @@ bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
 bool WebInput::OnMouse(int type, const EmscriptenMouseEvent& event) {
     const glm::vec2 at = FromCss(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        Queue(InputEvent::PointerMoved(at));
+        pending_.Push(InputEvent::PointerMoved(at));
         return true;
     }
     const int button = ButtonOf(event.button);
@@ -183,8 +166,9 @@ bool WebInput::OnMouse(int type, const EmscriptenMouseEvent& event) {
         return false;
     }
     // Where it was pressed, then the press, as a scripted press does it.
-    Queue(InputEvent::PointerMoved(at));
-    Queue(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::ButtonDown(button) : InputEvent::ButtonUp(button));
+    pending_.Push(InputEvent::PointerMoved(at));
+    pending_.Push(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::ButtonDown(button)
+                                                     : InputEvent::ButtonUp(button));
     return true;
 }
 
@@ -196,23 +180,20 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
     }
     // Held keys repeat; the model wants one down per press.
     if (!event.repeat) {
-        Queue(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
+        pending_.Push(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
     }
     return true;
 }
 
 void WebInput::OnBlur() {
-    Queue(InputEvent::FocusLost());
+    pending_.Push(InputEvent::FocusLost());
     primaryFinger_ = -1;
     fingersDown_ = 0;
 }
 
 void WebInput::Poll(std::int64_t frame, InputEventBuffer& out) {
     (void)frame;
-    for (int i = 0; i < count_; ++i) {
-        out.Push(queue_[static_cast<std::size_t>(i)]);
-    }
-    count_ = 0;
+    pending_.MoveTo(out);
 }
 
 } // namespace sky::platform

@@ -5,13 +5,13 @@
 // bottom-left, the input model's convention, whatever resolution the canvas draws at.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/PendingInput.h"
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
@@ -24,9 +24,6 @@ class CanvasSurface;
 
 class WebInput final : public InputBackend {
 public:
-    // Events held between two frames; past this they are dropped (and counted).
-    static constexpr int QueueCapacity = 256;
-
     // Starts listening; `surface` maps CSS pixels to drawable pixels and must outlive this.
     explicit WebInput(const CanvasSurface& surface);
     ~WebInput() override;
@@ -35,7 +32,8 @@ public:
 
     void Poll(std::int64_t frame, InputEventBuffer& out) override;
 
-    [[nodiscard]] int DroppedCount() const { return dropped_; }
+    // Events lost because the queue was full, since start-up.
+    [[nodiscard]] int DroppedCount() const { return pending_.Dropped(); }
 
     // The browser's callbacks (public for the C entry points emscripten calls).
     bool OnTouch(int type, const EmscriptenTouchEvent& event);
@@ -44,13 +42,10 @@ public:
     void OnBlur();
 
 private:
-    void Queue(const InputEvent& event);
     [[nodiscard]] glm::vec2 FromCss(double x, double y) const;
 
     const CanvasSurface& surface_;
-    std::array<InputEvent, QueueCapacity> queue_{};
-    int count_ = 0;
-    int dropped_ = 0;
+    PendingInput pending_{"page"};
     // The finger that acts as the primary button while it is down; -1 when none does.
     long primaryFinger_ = -1;
     int fingersDown_ = 0;

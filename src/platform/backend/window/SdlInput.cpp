@@ -6,7 +6,6 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/core/Log.h"
 
 namespace sky::platform {
 
@@ -80,28 +79,11 @@ glm::vec2 SdlInput::FromTouch(float x, float y) const {
     return FromTopRow(glm::vec2(x, y) * glm::vec2(drawable_));
 }
 
-void SdlInput::Queue(const InputEvent& event) {
-    // NOTE: a fast mouse reports many moves a frame; only where it ended matters, so a move
-    // right after a move replaces it.
-    if (event.kind == InputEventKind::PointerMoved && count_ > 0 &&
-        queue_[static_cast<std::size_t>(count_ - 1)].kind == InputEventKind::PointerMoved) {
-        queue_[static_cast<std::size_t>(count_ - 1)] = event;
-        return;
-    }
-    if (count_ == QueueCapacity) {
-        if (dropped_++ == 0) {
-            Log::Warning("INPUT: window event queue full; dropping input until the next frame");
-        }
-        return;
-    }
-    queue_[static_cast<std::size_t>(count_++)] = event;
-}
-
 bool SdlInput::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            Queue(InputEvent::FocusLost());
+            pending_.Push(InputEvent::FocusLost());
             focused_ = false;
             primaryFinger_ = -1;
             fingersDown_ = 0;
@@ -113,7 +95,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
         return false;
     case SDL_MOUSEMOTION:
         if (focused_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-            Queue(InputEvent::PointerMoved(
+            pending_.Push(InputEvent::PointerMoved(
                 FromWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
         }
         return true;
@@ -124,10 +106,10 @@ bool SdlInput::Handle(const SDL_Event& event) {
             return true;
         }
         // Where it was pressed, then the press, as a scripted press does it.
-        Queue(InputEvent::PointerMoved(
+        pending_.Push(InputEvent::PointerMoved(
             FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
-        Queue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown(button)
-                                                : InputEvent::ButtonUp(button));
+        pending_.Push(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown(button)
+                                                        : InputEvent::ButtonUp(button));
         return true;
     }
     case SDL_KEYDOWN:
@@ -137,7 +119,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
         if (!focused_ || event.key.repeat != 0 || !key) {
             return true;
         }
-        Queue(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
+        pending_.Push(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
         return true;
     }
     case SDL_FINGERDOWN:
@@ -149,25 +131,25 @@ bool SdlInput::Handle(const SDL_Event& event) {
         const auto finger = static_cast<int>(event.tfinger.fingerId);
         const glm::vec2 at = FromTouch(event.tfinger.x, event.tfinger.y);
         if (event.type == SDL_FINGERDOWN) {
-            Queue(InputEvent::TouchBegan(finger, at));
+            pending_.Push(InputEvent::TouchBegan(finger, at));
             // A single touch is the primary button: only a finger that lands on an empty screen.
             if (fingersDown_++ == 0) {
                 primaryFinger_ = event.tfinger.fingerId;
-                Queue(InputEvent::PointerMoved(at));
-                Queue(InputEvent::ButtonDown(0));
+                pending_.Push(InputEvent::PointerMoved(at));
+                pending_.Push(InputEvent::ButtonDown(0));
             }
         } else if (event.type == SDL_FINGERMOTION) {
-            Queue(InputEvent::TouchMoved(finger, at));
+            pending_.Push(InputEvent::TouchMoved(finger, at));
             if (event.tfinger.fingerId == primaryFinger_) {
-                Queue(InputEvent::PointerMoved(at));
+                pending_.Push(InputEvent::PointerMoved(at));
             }
         } else {
-            Queue(InputEvent::TouchEnded(finger, at));
+            pending_.Push(InputEvent::TouchEnded(finger, at));
             fingersDown_ = fingersDown_ > 0 ? fingersDown_ - 1 : 0;
             if (event.tfinger.fingerId == primaryFinger_) {
                 primaryFinger_ = -1;
-                Queue(InputEvent::PointerMoved(at));
-                Queue(InputEvent::ButtonUp(0));
+                pending_.Push(InputEvent::PointerMoved(at));
+                pending_.Push(InputEvent::ButtonUp(0));
             }
         }
         return true;
@@ -179,10 +161,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
 
 void SdlInput::Poll(std::int64_t frame, InputEventBuffer& out) {
     (void)frame;
-    for (int i = 0; i < count_; ++i) {
-        out.Push(queue_[static_cast<std::size_t>(i)]);
-    }
-    count_ = 0;
+    pending_.MoveTo(out);
 }
 
 } // namespace sky::platform

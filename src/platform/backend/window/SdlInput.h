@@ -5,13 +5,13 @@
 // screen pixels from the bottom-left, the input model's convention.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/PendingInput.h"
 
 union SDL_Event;
 
@@ -19,9 +19,6 @@ namespace sky::platform {
 
 class SdlInput final : public InputBackend {
 public:
-    // Events held between two frames; past this they are dropped (and counted).
-    static constexpr int QueueCapacity = 256;
-
     // Sets how window points map to drawable pixels; call again whenever the window resizes.
     // Until then, one point is one pixel of a 720 x 1280 screen.
     void SetWindowSize(glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
@@ -32,19 +29,16 @@ public:
 
     void Poll(std::int64_t frame, InputEventBuffer& out) override;
 
-    [[nodiscard]] int PendingCount() const { return count_; }
+    [[nodiscard]] int PendingCount() const { return pending_.Count(); }
     // Events lost because the queue was full, since start-up.
-    [[nodiscard]] int DroppedCount() const { return dropped_; }
+    [[nodiscard]] int DroppedCount() const { return pending_.Dropped(); }
 
 private:
-    void Queue(const InputEvent& event);
     [[nodiscard]] glm::vec2 FromTopRow(glm::vec2 pixel) const;
     [[nodiscard]] glm::vec2 FromWindowPoint(float x, float y) const;
     [[nodiscard]] glm::vec2 FromTouch(float x, float y) const;
 
-    std::array<InputEvent, QueueCapacity> queue_{};
-    int count_ = 0;
-    int dropped_ = 0;
+    PendingInput pending_{"window"};
     glm::vec2 pointsToPixels_{1.0f};
     glm::ivec2 drawable_{720, 1280};
     // The finger that acts as the primary button while it is down; -1 when none does.
