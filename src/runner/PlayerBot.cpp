@@ -16,8 +16,6 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputEventBuffer.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
 #include "runner/ThrowAim.h"
 #include "targets/RagdollScript.h"
 #include "throwing/ThrowController.h"
@@ -201,24 +199,15 @@ int PlayerBot::PlanHold(const ThrowController& thrower) {
     }
     const float minPower = weapon->minVelocity;
     const float maxPower = std::max(weapon->maxVelocity, minPower);
-    const Transform* start = thrower.dotStartPoit.Get();
-    const Transform* target = thrower.targetPoint.Get();
-    const RigidBody* body = thrower.WeaponCycle().weaponRb.Get();
+    const std::optional<LaunchModel> launch = throwing::LaunchOf(thrower);
     std::optional<glm::vec3> zone = GoalZoneCentre(thrower);
     if (!zone.has_value()) {
         zone = TargetCentre(thrower);
     }
     float power = 0.0f;
-    lastHoldAimed_ = start != nullptr && target != nullptr && body != nullptr && zone.has_value();
+    lastHoldAimed_ = launch.has_value() && zone.has_value();
     if (lastHoldAimed_) {
-        LaunchModel launch;
-        launch.origin = start->GetPosition();
-        launch.direction = target->GetPosition() - start->GetPosition();
-        launch.firingAngle = weapon->firingAngle;
-        launch.mass = body->GetMass();
-        launch.stepSeconds = world_.GetTime().FixedDeltaTime();
-        launch.gravity = Physics(world_).GetGravity().y;
-        power = PowerThrough(launch, *zone, minPower, maxPower).power;
+        power = PowerThrough(*launch, *zone, minPower, maxPower).power;
     } else {
         power = random_.Range(minPower, maxPower);
     }

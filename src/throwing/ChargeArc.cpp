@@ -1,30 +1,20 @@
-// The flight in closed form, as the bot's aim works it out: after t seconds of steps dt the
-// weapon is at origin + (push.x, push.y, push.z)·k·p·t, less ½·g·(t² + t·dt) in height. The dots
-// cover the time until the height is back at the thrower's feet, evenly in time, so they bunch
-// at the top of the arc as a thrown weapon slows there.
+// The dots follow the launch flight (LaunchFlight.h) of the power held so far. They cover the time
+// until the height is back at the thrower's feet, evenly in time, so they bunch at the top of the
+// arc as a thrown weapon slows there.
 #include "throwing/ChargeArc.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Transform.h"
-#include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
+#include "throwing/LaunchFlight.h"
 #include "throwing/ThrowController.h"
 #include "throwing/WeaponScript.h"
 
 namespace sky::throwing {
 
 using namespace platform;
-
-glm::vec3 ChargeArc::FlightPoint(glm::vec3 origin, glm::vec3 push, float power, float mass, float stepSeconds,
-                                 float gravity, float seconds) {
-    const float speedPerPush = stepSeconds / mass * power;
-    glm::vec3 point = origin + push * (speedPerPush * seconds);
-    point.y += 0.5f * gravity * (seconds * seconds + seconds * stepSeconds);
-    return point;
-}
 
 void ChargeArc::Start() {
     thrower_ = GetComponent<ThrowController>();
@@ -47,26 +37,20 @@ void ChargeArc::LateUpdate() {
 
 bool ChargeArc::LayAlongFlight(const ThrowController& thrower) {
     const auto& cycle = thrower.WeaponCycle();
-    const WeaponScript* weapon = cycle.weaponScript.Get();
-    const RigidBody* body = cycle.weaponRb.Get();
-    const Transform* start = thrower.dotStartPoit.Get();
-    const Transform* target = thrower.targetPoint.Get();
-    if (weapon == nullptr || body == nullptr || start == nullptr || target == nullptr ||
-        body->GetMass() <= 0.0f) {
+    std::optional<LaunchModel> launch = LaunchOf(thrower);
+    if (!launch.has_value() || launch->mass <= 0.0f) {
         return false;
     }
-    const float step = GetWorld().GetTime().FixedDeltaTime();
-    const float gravity = Physics(GetWorld()).GetGravity().y;
-    const glm::vec3 direction = target->GetPosition() - start->GetPosition();
-    const glm::vec3 push{direction.x, weapon->firingAngle, direction.z};
+    const WeaponScript& weapon = *cycle.weaponScript.Get();
+    const float power = weapon.minVelocity;
+    const float step = launch->stepSeconds;
     // The launch keeps the weapon's own x and takes the launch point's height; its z is where the
     // throw's swing has brought the hand by then, which is the launch point's.
-    const glm::vec3 launchPoint = start->GetPosition();
-    const glm::vec3 origin{weapon->GetTransform().GetPosition().x, launchPoint.y, launchPoint.z};
+    launch->origin.x = weapon.GetTransform().GetPosition().x;
     // Until the flight is back down at the feet: ½·g·(t² + t·dt) − climb·t = drop, for t.
-    const float climb = step / body->GetMass() * weapon->minVelocity * push.y;
-    const float drop = origin.y - GetTransform().GetPosition().y;
-    const float fall = -gravity;
+    const float climb = step / launch->mass * power * launch->firingAngle;
+    const float drop = launch->origin.y - GetTransform().GetPosition().y;
+    const float fall = -launch->gravity;
     float seconds = maxSeconds;
     if (fall > 0.0f) {
         const float b = 0.5f * fall * step - climb;
@@ -85,7 +69,7 @@ bool ChargeArc::LayAlongFlight(const ThrowController& thrower) {
             continue;
         }
         const float t = seconds * static_cast<float>(i + 1) / static_cast<float>(count);
-        dot->SetPosition(FlightPoint(origin, push, weapon->minVelocity, body->GetMass(), step, gravity, t));
+        dot->SetPosition(FlightPoint(*launch, power, t));
         dot->SetLocalScale(glm::vec3(dotSize));
         ++shownDots_;
     }

@@ -24,12 +24,6 @@ public:
     // Scale of a shown dot, world units across. Usually 0.22.
     float dotSize = 0.22f;
 
-    // Where a weapon launched now with `power` would be `seconds` after the launch, the way the
-    // physics steps it: speed k·power per unit of push (k = step / mass), gravity in every step.
-    // `origin` is the launch position, `push` the launch's (dir.x, firingAngle, dir.z).
-    [[nodiscard]] static glm::vec3 FlightPoint(glm::vec3 origin, glm::vec3 push, float power, float mass,
-                                               float stepSeconds, float gravity, float seconds);
-
     /* RUN-TIME STATE */
     // Dots laid along the arc in the last frame; 0 while folded away.
     [[nodiscard]] int ShownDots() const { return shownDots_; }

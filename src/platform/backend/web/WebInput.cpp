@@ -79,38 +79,33 @@ EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
+// Hands the page's input events to `input`, or with null stops handing them. Taken (true): the
+// page must neither scroll nor zoom under a finger, nor make mouse events of the touches.
+void Listen(WebInput* input) {
+    const char* canvas = CanvasSurface::CanvasSelector;
+    const bool on = input != nullptr;
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_touchstart_callback(canvas, input, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_touchmove_callback(canvas, input, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_touchend_callback(canvas, input, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_touchcancel_callback(canvas, input, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_mousedown_callback(canvas, input, EM_TRUE, on ? MouseCallback : nullptr);
+    emscripten_set_mouseup_callback(canvas, input, EM_TRUE, on ? MouseCallback : nullptr);
+    emscripten_set_mousemove_callback(canvas, input, EM_TRUE, on ? MouseCallback : nullptr);
+    emscripten_set_keydown_callback(window, input, EM_TRUE, on ? KeyCallback : nullptr);
+    emscripten_set_keyup_callback(window, input, EM_TRUE, on ? KeyCallback : nullptr);
+    emscripten_set_blur_callback(window, input, EM_TRUE, on ? BlurCallback : nullptr);
+    emscripten_set_visibilitychange_callback(input, EM_TRUE, on ? VisibilityCallback : nullptr);
+}
+
 } // namespace
 
 WebInput::WebInput(const CanvasSurface& surface) : surface_(surface) {
-    const char* canvas = CanvasSurface::CanvasSelector;
-    // Taken (true): the page must neither scroll nor zoom under a finger, nor make mouse events
-    // of the touches.
-    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchend_callback(canvas, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, TouchCallback);
-    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, MouseCallback);
-    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, MouseCallback);
-    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, MouseCallback);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, BlurCallback);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+    Listen(this);
 }
 
 WebInput::~WebInput() {
-    const char* canvas = CanvasSurface::CanvasSelector;
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    Listen(nullptr);
 }
 
 glm::vec2 WebInput::FromCss(double x, double y) const {
