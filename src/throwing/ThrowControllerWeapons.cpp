@@ -5,6 +5,7 @@
 
 #include "flow/WeaponMgr.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/core/Maths.h"
 #include "platform/core/World.h"
 #include "platform/fx/FeedbackSet.h"
@@ -40,6 +41,17 @@ void SetWorldX(const Ref<Transform>& target, float x) {
     }
 }
 
+// A weapon template that holds a thrower would arm the thrower it makes with another one, and
+// that one another, all within the frame: the frame never ends. Such a template is refused.
+bool ArmsItself(const Entity& original) {
+    if (original.GetComponentInChildren<ThrowController>(true) == nullptr) {
+        return false;
+    }
+    Log::Error(LogTag{"WEAPONS", original.GetName()},
+               "the weapon template holds a thrower, which would arm itself without end: not used");
+    return true;
+}
+
 } // namespace
 
 bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
@@ -57,6 +69,9 @@ bool ThrowController::InitWeapon(int idx, bool createNew, bool isFever) {
         const flow::WeaponMgr* registry = flow::WeaponMgr::Instance();
         const Entity* original = registry != nullptr ? registry->GetWeaponIdx(idx) : nullptr;
         Transform* holder = hand.Get();
+        if (original != nullptr && ArmsItself(*original)) {
+            original = nullptr;
+        }
         if (original == nullptr || holder == nullptr) {
             // A registry without that template (already logged): nothing changes hands, so a
             // weapon already thrown is never taken up again as if it were held.

@@ -189,6 +189,15 @@ TEST_F(ThrowTest, ARearmWithNoTemplateLeavesTheHandEmptyRatherThanTakingUpTheThr
     EXPECT_FALSE(player.WeaponCycle().hasWeapon);
 }
 
+TEST_F(ThrowTest, AWeaponTemplateThatHoldsAThrowerIsRefusedInsteadOfArmingThrowersWithoutEnd) {
+    flow::WeaponMgr::Instance()->weaponTemplates = {throwerTemplate, throwerTemplate, throwerTemplate};
+    ThrowController& player = AddPlayer();
+    StepFrames(2);
+    EXPECT_EQ(player.weapon.Get(), nullptr);
+    EXPECT_EQ(player.hand->GetChildCount(), 0U) << "nothing was made in the hand";
+    EXPECT_GE(log.Count(platform::LogLevel::Error), 1) << "the refused template is named";
+}
+
 TEST_F(ThrowTest, AfterARestartTheFirstPressIsOnlyCountedAndTheSecondChargesAndFreesTheOpponents) {
     ThrowController& player = AddPlayer();
     ThrowController& opponent = AddThrower("Opponent", {-4.0f, 0.0f, 0.0f}, true);
