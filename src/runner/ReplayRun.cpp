@@ -8,6 +8,7 @@
 
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/ReplayScreen.h"
+#include "platform/backend/ReplayTextEdits.h"
 #include "platform/backend/SessionRecord.h"
 #include "platform/core/ProgramStatics.h"
 #include "platform/core/Time.h"
@@ -83,8 +84,10 @@ int RunReplay(const ReplayRunOptions& options, std::ostream& out, std::ostream& 
         return 1;
     }
     world->GetInput().SetBackend(&input);
+    ReplayTextEdits typing(record);
     while (world->GetTime().FrameCount() < record.frames) {
         screens.BeforeStep(render.GetScreen(), world->GetTime().FrameCount() + 1);
+        typing.BeforeStep(*world, world->GetTime().FrameCount() + 1);
         world->Step();
     }
     world->GetInput().SetBackend(nullptr);

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "GameBinary.h"
+#include "platform/backend/ReplayTextEdits.h"
 #include "platform/backend/SessionRecord.h"
 #include "platform/backend/SessionRecorder.h"
+#include "platform/core/World.h"
+#include "platform/ui/InputField.h"
 #include "runner/ReplayRun.h"
 
 namespace sky::testing {
@@ -150,6 +153,56 @@ TEST(SessionReplay, ASessionFileItCannotTrustIsRefusedWithItsFileAndLine) {
         EXPECT_EQ(err.str().rfind("skythrow: " + file.string() + row.said, 0), 0u) << err.str();
         EXPECT_EQ(Count(err.str(), "\n"), 1) << err.str();
     }
+}
+
+TEST(SessionReplay, TypingIsRecordedAsItReachedTheFieldAndTypedAgainAtTheSameFrames) {
+    const fs::path file = TestFolder() / "typing.jsonl";
+    SessionHeader header;
+    header.scene = "scenes/SampleScene.json";
+    header.sceneFingerprint = SceneFingerprint(fs::path(SKY_CONTENT_DIR) / header.scene);
+    // Quotes, a backslash, a line break and a letter of two bytes: what must survive JSON.
+    const std::vector<RecordedTextEdit> typed = {
+        {3, {TextEditKind::Typed, "Jo \"Q\\\n"}},
+        {4, {TextEditKind::Backspace, {}}},
+        {4, {TextEditKind::Typed, "\xC3\xAB"}},
+        {6, {TextEditKind::EndEdit, {}}},
+    };
+    std::string error;
+    {
+        const std::unique_ptr<SessionRecorder> recorder = SessionRecorder::Open(file, header, error);
+        ASSERT_NE(recorder, nullptr) << error;
+        recorder->Input(2, InputEvent::ButtonDown(0));
+        for (const RecordedTextEdit& edit : typed) {
+            recorder->Text(edit.frame, edit.edit);
+        }
+        recorder->End(8);
+    }
+    SessionRecord record;
+    ASSERT_TRUE(ReadSessionRecord(file, header.scene, header.sceneFingerprint, record, error)) << error;
+    ASSERT_EQ(record.textEdits.size(), typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(record.textEdits[i].frame, typed[i].frame) << i;
+        EXPECT_TRUE(record.textEdits[i].edit == typed[i].edit) << i;
+    }
+
+    // Played again: each edit reaches the field being edited before its frame's step.
+    World world;
+    InputField& field = world.CreateEntity("Name").AddComponent<InputField>();
+    field.ActivateInputField();
+    ReplayTextEdits typing(record);
+    std::vector<std::string> seen;
+    for (std::int64_t frame = 1; frame <= 7; ++frame) {
+        typing.BeforeStep(world, frame);
+        seen.push_back(field.GetText() + (field.IsEditing() ? "" : " (done)"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "Jo \"Q\\\n", "Jo \"Q\\\xC3\xAB", "Jo \"Q\\\xC3\xAB",
+                                              "Jo \"Q\\\xC3\xAB (done)", "Jo \"Q\\\xC3\xAB (done)"}));
+
+    std::string lines = Slurp(file);
+    lines.replace(lines.find("\"Backspace\""), 11, "\"Shout\"");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << lines;
+    EXPECT_FALSE(ReadSessionRecord(file, header.scene, header.sceneFingerprint, record, error));
+    EXPECT_NE(error.find(":4: unknown text edit \"Shout\""), std::string::npos) << error;
 }
 
 } // namespace

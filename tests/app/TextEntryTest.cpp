@@ -11,6 +11,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/backend/SessionRecord.h"
+#include "platform/backend/SessionRecorder.h"
 #include "platform/backend/window/SdlTextEntry.h"
 #include "platform/core/Entity.h"
 #include "platform/scenefile/ContentLibrary.h"
@@ -69,7 +71,9 @@ protected:
         return ui.Click(rect.Min() + rect.Size() * 0.5f);
     }
 
-    bool Hand(const SDL_Event& event) { return HandleTextEntry(event, world); }
+    bool Hand(const SDL_Event& event, SessionRecorder* recorder = nullptr) {
+        return HandleTextEntry(event, world, recorder);
+    }
 
     ContentLibrary library{std::make_unique<DirectoryContent>(
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content")};
@@ -120,6 +124,37 @@ TEST_F(TextEntry, AFieldSwitchedOffStopsTakingCharacters) {
     editor->SetActive(false);
     EXPECT_FALSE(Hand(Typed("x")));
     EXPECT_EQ(UiSystem::Of(world).GetEditedField(), nullptr);
+}
+
+TEST_F(TextEntry, ARecordedSessionKeepsWhatWasTypedForTheNextFrame) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "typing-session.jsonl";
+    SessionHeader header;
+    header.scene = "scenes/Name.json";
+    header.sceneFingerprint = "f";
+    std::string error;
+    {
+        const std::unique_ptr<SessionRecorder> recorder = SessionRecorder::Open(file, header, error);
+        ASSERT_NE(recorder, nullptr) << error;
+        Hand(Typed("x"), recorder.get());
+        ASSERT_TRUE(Tap("Field"));
+        Hand(Typed("s"), recorder.get());
+        StepFrames(2);
+        Hand(Key(SDLK_BACKSPACE), recorder.get());
+        Hand(Key(SDLK_a), recorder.get());
+        Hand(Key(SDLK_RETURN), recorder.get());
+        recorder->End(world.GetTime().FrameCount());
+    }
+    SessionRecord record;
+    ASSERT_TRUE(ReadSessionRecord(file, header.scene, header.sceneFingerprint, record, error)) << error;
+    const std::int64_t tapped = world.GetTime().FrameCount() - 2;
+    ASSERT_EQ(record.textEdits.size(), 3U)
+        << "only what reached the field; a letter's key press is not an edit";
+    EXPECT_EQ(record.textEdits[0].frame, tapped + 1);
+    EXPECT_TRUE(record.textEdits[0].edit == (TextEdit{TextEditKind::Typed, "s"}));
+    EXPECT_EQ(record.textEdits[1].frame, tapped + 3);
+    EXPECT_EQ(record.textEdits[1].edit.kind, TextEditKind::Backspace);
+    EXPECT_EQ(record.textEdits[2].edit.kind, TextEditKind::EndEdit);
+    EXPECT_EQ(record.frames, tapped + 3) << "the typing handed over as the window closed is not cut off";
 }
 
 } // namespace

@@ -208,6 +208,24 @@ bool ReadInput(const json& line, const std::string& kindName, RecordedInput& inp
     return ok;
 }
 
+bool ReadTextEdit(const json& line, const std::string& kindName, RecordedTextEdit& typed, std::string& why) {
+    const std::optional<TextEditKind> kind = TextEditKindNamed(kindName);
+    if (!kind) {
+        why = "unknown text edit \"" + kindName + "\"";
+        return false;
+    }
+    typed.edit.kind = *kind;
+    if (*kind != TextEditKind::Typed) {
+        return true;
+    }
+    LineReader read(line);
+    if (!read.Text("characters", typed.edit.characters)) {
+        why = read.why;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* InputKindName(InputEventKind kind) {
@@ -334,6 +352,12 @@ bool ReadSessionRecord(const std::filesystem::path& file, const std::string& sce
                 return Refuse(why);
             }
             record.inputs.push_back(input);
+        } else if (line.contains("text") && read.Text("text", kind)) {
+            RecordedTextEdit typed{frame, {}};
+            if (!ReadTextEdit(line, kind, typed, why)) {
+                return Refuse(why);
+            }
+            record.textEdits.push_back(std::move(typed));
         } else if (line.contains("screen") && read.Text("screen", kind)) {
             RecordedScreen screen{
                 frame, kind == "drawn" ? ScreenChangeAt::Drawn : ScreenChangeAt::BeforeStep, {}};
@@ -347,7 +371,8 @@ bool ReadSessionRecord(const std::filesystem::path& file, const std::string& sce
         } else if (line.value("end", false)) {
             record.ended = true;
         } else {
-            return Refuse(read.why.empty() ? "neither an input, a screen change nor the end" : read.why);
+            return Refuse(read.why.empty() ? "neither an input, a text edit, a screen change nor the end"
+                                           : read.why);
         }
     }
     if (number == 0) {

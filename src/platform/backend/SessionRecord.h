@@ -1,6 +1,7 @@
 // SessionRecord: a played session as a file keeps it, enough to play it again frame for frame:
 // the scene (its content path and a fingerprint of its bytes), the world's seed, the stored
-// settings it started from, the screen, and every input event and screen change with its frame.
+// settings it started from, the screen, and every input event, typed edit and screen change with
+// its frame.
 // Game time is one fixed step per frame, so nothing about real time needs keeping. The file is
 // JSON lines (format version 1):
 //   {"skythrow": "session", "version": 1, "scene": "...", "sceneFingerprint": "...", "seed": 1,
@@ -8,6 +9,7 @@
 //    "settings": {"MaxPassedLevel": 2}}
 //   {"frame": 5, "input": "ButtonDown", "button": 0}
 //   {"frame": 5, "screen": "drawn", "width": 540, "height": 960, "mode": "Windowed"}
+//   {"frame": 7, "text": "Typed", "characters": "Ada"}   (also "Backspace" and "EndEdit")
 //   {"frame": 900, "end": true}
 // Depends on the input events, the screen, the settings values and nlohmann-json.
 #pragma once
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/TextEdit.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/Screen.h"
 #include "platform/settings/SettingsStore.h"
@@ -54,6 +57,12 @@ struct RecordedInput {
     InputEvent event;
 };
 
+// A typed edit reached the field before the frame's step.
+struct RecordedTextEdit {
+    std::int64_t frame = 0;
+    TextEdit edit;
+};
+
 struct RecordedScreen {
     std::int64_t frame = 0;
     ScreenChangeAt at = ScreenChangeAt::BeforeStep;
@@ -64,6 +73,7 @@ struct SessionRecord {
     SessionHeader header;
     // In the order they happened; frames never go down.
     std::vector<RecordedInput> inputs;
+    std::vector<RecordedTextEdit> textEdits;
     std::vector<RecordedScreen> screens;
     // Frames the session ran; without an end line (the recording was cut short), the last
     // frame that any line names.

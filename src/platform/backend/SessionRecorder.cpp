@@ -2,7 +2,9 @@
 // as the same float.
 #include "platform/backend/SessionRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -43,10 +45,11 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::filesystem::pa
     return recorder;
 }
 
-void SessionRecorder::WriteLine(const char* text, int length) {
+void SessionRecorder::WriteLine(std::int64_t frame, const char* text, int length) {
     if (ended_ || length <= 0) {
         return;
     }
+    lastFrame_ = std::max(lastFrame_, frame);
     out_.write(text, length);
     pending_ = true;
 }
@@ -86,7 +89,20 @@ void SessionRecorder::Input(std::int64_t frame, const InputEvent& event) {
         length = std::snprintf(line, sizeof line, "{\"frame\": %lld, \"input\": \"%s\"}\n", at, kind);
         break;
     }
-    WriteLine(line, length);
+    WriteLine(frame, line, length);
+}
+
+// Typing is a few lines a session, never per frame, so its line may be built as a string: JSON's
+// escaping of the characters (quotes, backslashes, control characters) is then nlohmann's.
+void SessionRecorder::Text(std::int64_t frame, const TextEdit& edit) {
+    nlohmann::ordered_json line;
+    line["frame"] = frame;
+    line["text"] = TextEditKindName(edit.kind);
+    if (edit.kind == TextEditKind::Typed) {
+        line["characters"] = edit.characters;
+    }
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    WriteLine(frame, text.data(), static_cast<int>(text.size()));
 }
 
 void SessionRecorder::Screen(std::int64_t frame, ScreenChangeAt at, const ScreenSize& size) {
@@ -100,7 +116,7 @@ void SessionRecorder::Screen(std::int64_t frame, ScreenChangeAt at, const Screen
         "{\"frame\": %lld, \"screen\": \"%s\", \"width\": %d, \"height\": %d, \"mode\": \"%s\"}\n",
         static_cast<long long>(frame), at == ScreenChangeAt::Drawn ? "drawn" : "before step", size.width,
         size.height, ScreenModeName(size.mode));
-    WriteLine(line, length);
+    WriteLine(frame, line, length);
 }
 
 void SessionRecorder::EndFrame() {
@@ -114,10 +130,11 @@ void SessionRecorder::End(std::int64_t frames) {
     if (ended_) {
         return;
     }
+    const std::int64_t last = std::max(frames, lastFrame_);
     char line[64];
     const int length = std::snprintf(line, sizeof line, "{\"frame\": %lld, \"end\": true}\n",
-                                     static_cast<long long>(frames));
-    WriteLine(line, length);
+                                     static_cast<long long>(last));
+    WriteLine(last, line, length);
     EndFrame();
     ended_ = true;
 }

@@ -30,6 +30,12 @@ std::string_view FirstCharacters(std::string_view text, int limit) {
     return text;
 }
 
+// Half a blink: the caret is shown for this many frames, then hidden as long.
+constexpr std::int64_t CaretHalfBlinkFrames = 30;
+// A hidden caret leaves a space, about as wide as the bar, so a centred name does not jump.
+constexpr char Caret = '|';
+constexpr char NoCaret = ' ';
+
 } // namespace
 
 void InputField::SetText(std::string_view text) {
@@ -71,6 +77,7 @@ void InputField::EndEdit() {
     if (IsEditing()) {
         UiSystem::Of(GetWorld()).SetEditedField(nullptr);
     }
+    HideCaret();
     if (IsActiveAndEnabled()) {
         onEndEdit.Invoke();
     }
@@ -79,6 +86,31 @@ void InputField::EndEdit() {
 void InputField::OnDisable() {
     if (IsEditing()) {
         UiSystem::Of(GetWorld()).SetEditedField(nullptr);
+    }
+    HideCaret();
+}
+
+void InputField::HideCaret() {
+    editingSince_ = -1;
+    if (caretShown_) {
+        caretShown_ = false;
+        ShowText();
+    }
+}
+
+void InputField::Update() {
+    const std::int64_t frame = GetWorld().GetTime().FrameCount();
+    const bool editing = IsEditing();
+    if (!editing) {
+        editingSince_ = -1;
+    } else if (editingSince_ < 0) {
+        editingSince_ = frame;
+    }
+    const bool blinkOn = editing && ((frame - editingSince_) / CaretHalfBlinkFrames) % 2 == 0;
+    if (editing != caretShown_ || blinkOn != caretOn_) {
+        caretShown_ = editing;
+        caretOn_ = blinkOn;
+        ShowText();
     }
 }
 
@@ -99,6 +131,9 @@ void InputField::Change(std::string text) {
 void InputField::ShowText() {
     if (Text* shown = textComponent.Get()) {
         shown->text = text_;
+        if (caretShown_) {
+            shown->text += caretOn_ ? Caret : NoCaret;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // An optional Text shows what is typed, so the backend draws it as any other text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ public:
     void Awake() override;
     // A field switched off stops taking characters.
     void OnDisable() override;
+    // While the player types here, the shown text ends in a caret that blinks.
+    void Update() override;
 
     static void Describe(TypeInfo<InputField>& t);
 
@@ -59,9 +62,16 @@ private:
     // Sets the text (already within the limit) and tells whoever listens if it changed.
     void Change(std::string text);
     void ShowText();
+    // Editing ended: the shown text is the field's text again.
+    void HideCaret();
 
     // Setting "text": what the field holds, within the character limit. Usually empty.
     std::string text_;
+    // The caret: the frame editing was first seen, whether the caret's place is shown, and
+    // whether the blink shows the bar in it now.
+    std::int64_t editingSince_ = -1;
+    bool caretShown_ = false;
+    bool caretOn_ = false;
 };
 
 } // namespace sky::platform

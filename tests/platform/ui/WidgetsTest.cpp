@@ -154,6 +154,30 @@ TEST_F(NameInput, AFieldThatIsOffTakesNoTypingButTheGameMayStillSetIt) {
     EXPECT_EQ(shown.text, "");
 }
 
+TEST_F(NameInput, WhileEditingTheShownTextEndsInACaretThatBlinksAndLeavesWithTheEdit) {
+    field.SetText("Ada");
+    world.Step();
+    EXPECT_EQ(shown.text, "Ada") << "no caret before editing";
+    field.ActivateInputField();
+    world.Step();
+    EXPECT_EQ(shown.text, "Ada|");
+    field.Type("m");
+    EXPECT_EQ(shown.text, "Adam|") << "typing keeps the caret at the end";
+    EXPECT_EQ(field.GetText(), "Adam") << "the caret is only shown, never part of the name";
+    for (int i = 0; i < 30; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(shown.text, "Adam ") << "half a second later the caret is off, its place kept";
+    field.EndEdit();
+    EXPECT_EQ(shown.text, "Adam");
+    EXPECT_EQ(editor.calls.back(), "ended Adam");
+    field.ActivateInputField();
+    world.Step();
+    EXPECT_EQ(shown.text, "Adam|") << "a new edit starts with the caret on";
+    panel.SetActive(false);
+    EXPECT_EQ(shown.text, "Adam") << "a field switched off shows no caret";
+}
+
 TEST_F(Widgets, InterfaceComponentsAreFoundByNameAndWorldTextsAreListed) {
     RegisterUiTypes();
     for (const char* name : {"Canvas", "FadeGroup", "RectLayout", "Text", "WorldText", "Image", "Slider",

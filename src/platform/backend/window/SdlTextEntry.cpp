@@ -1,7 +1,11 @@
 #include "platform/backend/window/SdlTextEntry.h"
 
+#include <optional>
+
 #include <SDL2/SDL.h>
 
+#include "platform/backend/SessionRecorder.h"
+#include "platform/backend/TextEdit.h"
 #include "platform/core/World.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiSystem.h"
@@ -15,37 +19,51 @@ InputField* EditedField(const World& world) {
     return ui != nullptr ? ui->GetEditedField() : nullptr;
 }
 
-} // namespace
-
-bool HandleTextEntry(const SDL_Event& event, World& world) {
-    InputField* field = EditedField(world);
-    if (field == nullptr) {
-        return false;
-    }
+// What `event` does to a field being edited: an edit, a key that is the field's and does
+// nothing, or (nullopt with `taken` false) nothing of the field's.
+std::optional<TextEdit> EditOf(const SDL_Event& event, bool& taken) {
+    taken = true;
     switch (event.type) {
     case SDL_TEXTINPUT:
         // UTF-8, whole characters: the field cuts nothing in half.
-        field->Type(event.text.text);
-        return true;
+        return TextEdit{TextEditKind::Typed, event.text.text};
     case SDL_KEYDOWN:
         switch (event.key.keysym.sym) {
         case SDLK_BACKSPACE:
-            field->Backspace();
-            return true;
+            return TextEdit{TextEditKind::Backspace, {}};
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (event.key.repeat == 0) {
-                field->EndEdit();
+                return TextEdit{TextEditKind::EndEdit, {}};
             }
-            return true;
+            return std::nullopt;
         default:
             // Letters arrive as text input as well; their key presses are not play while typing.
-            return true;
+            return std::nullopt;
         }
     default:
         // Key releases pass on, so a key held down before the edit began is let go.
+        taken = false;
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool HandleTextEntry(const SDL_Event& event, World& world, SessionRecorder* recorder) {
+    if (EditedField(world) == nullptr) {
         return false;
     }
+    bool taken = false;
+    const std::optional<TextEdit> edit = EditOf(event, taken);
+    if (edit) {
+        ApplyTextEdit(world, *edit);
+        if (recorder != nullptr) {
+            // Between frames: the edit is there before the next frame's step.
+            recorder->Text(world.GetTime().FrameCount() + 1, *edit);
+        }
+    }
+    return taken;
 }
 
 void SyncTextInput(const World& world) {

@@ -8,11 +8,12 @@ union SDL_Event;
 
 namespace sky::platform {
 
+class SessionRecorder;
 class World;
 
-// Hands `event` to the field being edited; returns whether the field took it. Without a field
-// being edited nothing is taken.
-bool HandleTextEntry(const SDL_Event& event, World& world);
+// Hands `event` to the field being edited, and writes what it did to `recorder` when there is
+// one; returns whether the field took it. Without a field being edited nothing is taken.
+bool HandleTextEntry(const SDL_Event& event, World& world, SessionRecorder* recorder);
 
 // Asks SDL for text input (on a phone: the on-screen keyboard) exactly while a field is edited.
 void SyncTextInput(const World& world);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <SDL2/SDL.h>
@@ -14,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/RecordingInput.h"
+#include "platform/backend/ReplayTextEdits.h"
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/gl/FrameCapture.h"
 #include "platform/backend/gl/GlRenderer.h"
@@ -72,6 +74,8 @@ private:
     ScriptedInput script_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<RecordingInput> recording_;
+    // A replayed session's typing.
+    std::optional<ReplayTextEdits> replayTyping_;
     std::unique_ptr<World> world_;
     // What beforeScene gave back: after the world, so that it goes first.
     std::shared_ptr<void> attached_;
@@ -195,6 +199,7 @@ void WindowLoop::SetUpInput() {
         for (const RecordedInput& input : options_.replay->inputs) {
             script_.EventAt(input.frame, input.event);
         }
+        replayTyping_.emplace(*options_.replay);
         source = &script_;
     } else if (scripted_) {
         source = &script_;
@@ -249,7 +254,7 @@ bool WindowLoop::PumpEvents() {
             OnWindowEvent(event.window);
         }
         // A scripted run ignores whoever sits at the machine. Keys typed into a field are not play.
-        if (!scripted_ && !HandleTextEntry(event, *world_)) {
+        if (!scripted_ && !HandleTextEntry(event, *world_, recorder_.get())) {
             sdlInput_.Handle(event);
         }
     }
@@ -314,6 +319,9 @@ int WindowLoop::Run() {
         if (recorder_) {
             recorder_->Screen(world_->GetTime().FrameCount() + 1, ScreenChangeAt::BeforeStep,
                               CurrentScreen());
+        }
+        if (replayTyping_) {
+            replayTyping_->BeforeStep(*world_, world_->GetTime().FrameCount() + 1);
         }
         world_->Step();
         if (!scripted_) {
