@@ -123,6 +123,24 @@ void BulletWorld::ListBody(RigidBody& body) {
     }
 }
 
+BulletWorld::MemberKind BulletWorld::KindOf(const Component& component) {
+    // A cast per component costs more than the whole visit: the answer is kept per type.
+    const TypeDescriptor* type = &component.GetType();
+    for (const auto& [known, kind] : memberKinds_) {
+        if (known == type) {
+            return kind;
+        }
+    }
+    MemberKind kind = MemberKind::None;
+    if (dynamic_cast<const Collider*>(&component) != nullptr) {
+        kind = MemberKind::Collider;
+    } else if (dynamic_cast<const RigidBody*>(&component) != nullptr) {
+        kind = MemberKind::Body;
+    }
+    memberKinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void BulletWorld::ListMovedMembers() {
     ++visitMark_;
     colliderVisits_.clear();
@@ -144,7 +162,9 @@ void BulletWorld::ListMovedMembers() {
                 const Entity& entity = transform.GetEntity();
                 for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
                     Component& component = entity.GetComponentAt(i);
-                    if (auto* collider = dynamic_cast<Collider*>(&component)) {
+                    const MemberKind kind = KindOf(component);
+                    if (kind == MemberKind::Collider) {
+                        auto* collider = static_cast<Collider*>(&component);
                         ColliderState* state = collider->state_.get();
                         // One on its body's entity moves with the body: the body's visit sees to it.
                         if (state != nullptr && state->world == this && !state->onOwnerEntity &&
@@ -152,7 +172,8 @@ void BulletWorld::ListMovedMembers() {
                             state->visitMark = visitMark_;
                             colliderVisits_.push_back(collider);
                         }
-                    } else if (auto* body = dynamic_cast<RigidBody*>(&component)) {
+                    } else if (kind == MemberKind::Body) {
+                        auto* body = static_cast<RigidBody*>(&component);
                         if (body->state_ != nullptr && body->state_->world == this) {
                             ListBody(*body);
                         }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/LayerMask.h"
@@ -23,8 +24,10 @@
 
 namespace sky::platform {
 class Collider;
+class Component;
 class RigidBody;
 class Transform;
+class TypeDescriptor;
 class World;
 } // namespace sky::platform
 
@@ -230,6 +233,8 @@ private:
     // colliders that do not sit on their body's entity) for this step's visit.
     void ListMovedMembers();
     void ListBody(RigidBody& body);
+    enum class MemberKind : std::uint8_t { None, Collider, Body };
+    [[nodiscard]] MemberKind KindOf(const Component& component);
     // After the simulation: resting dynamic bodies it woke join the visit.
     void ListWokenBodies();
     // After the step's contacts: bodies that sleep, unmoved and unasked, leave the visits.
@@ -288,6 +293,8 @@ private:
     std::vector<RigidBody*> awake_;
     std::vector<RigidBody*> restingDynamic_;
     std::uint32_t visitMark_ = 0;
+    // What each component type met in those visits is to physics.
+    std::vector<std::pair<const TypeDescriptor*, MemberKind>> memberKinds_;
     mutable btAlignedObjectArray<const btDbvtNode*> treeStack_;
     StepProfile* profile_ = nullptr;
     // The number of the step under way or next, kept in each object whose bounds were placed for
