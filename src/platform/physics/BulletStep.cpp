@@ -108,7 +108,9 @@ void BulletWorld::SyncFromTransforms() {
     for (RigidBody* body : awake_) {
         ListBody(*body);
     }
-    const auto bySlot = [](const RigidBody* x, const RigidBody* y) { return x->state_->slot < y->state_->slot; };
+    const auto bySlot = [](const RigidBody* x, const RigidBody* y) {
+        return x->state_->slot < y->state_->slot;
+    };
     std::sort(bodyVisits_.begin(), bodyVisits_.end(), bySlot);
     for (RigidBody* body : bodyVisits_) {
         SyncBody(*body);
