@@ -338,11 +338,13 @@ void BulletWorld::SyncBody(RigidBody& body) {
             }
         }
         if (resized) {
-            std::vector<Collider*> members = state.solids;
-            members.insert(members.end(), state.triggers.begin(), state.triggers.end());
-            for (Collider* member : members) {
+            // Copied out first (rebuilding a member changes the body's lists), into kept room.
+            resizedMembers_.assign(state.solids.begin(), state.solids.end());
+            resizedMembers_.insert(resizedMembers_.end(), state.triggers.begin(), state.triggers.end());
+            for (Collider* member : resizedMembers_) {
                 ColliderChanged(*member);
             }
+            resizedMembers_.clear();
         }
     }
 

@@ -148,6 +148,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     colliders_.Reserve(InitialMembers);
     writeBack_.reserve(InitialMembers);
     rebuildQueue_.reserve(64);
+    resizedMembers_.reserve(64);
     freeRuleIds_.reserve(InitialMembers);
     treeStack_.reserve(256);
     moves_.reserve(InitialMembers);

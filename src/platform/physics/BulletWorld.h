@@ -282,6 +282,7 @@ private:
     };
     std::vector<WriteBack> writeBack_;
     std::vector<RigidBody*> rebuildQueue_;
+    std::vector<Collider*> resizedMembers_;
     // The world the members live in (the first member's), whose watched moves the step takes.
     World* scene_ = nullptr;
     std::vector<Ref<Transform>> moves_;
