@@ -77,10 +77,12 @@ void RankingManager::SetRank(Character& player) {
             order_.push_back(i);
         }
     }
-    // Furthest along +z first; equal z keeps the order of first recording.
-    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return players[a].second->GetTransform().GetPosition().z >
-               players[b].second->GetTransform().GetPosition().z;
+    // Furthest along +z first; equal z keeps the order of first recording. (The index breaks
+    // ties, so a plain sort gives the stable order without the buffer a stable sort allocates.)
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        const float za = players[a].second->GetTransform().GetPosition().z;
+        const float zb = players[b].second->GetTransform().GetPosition().z;
+        return za > zb || (!(za < zb) && a < b);
     });
 
     const std::size_t rows = std::min(order_.size(), txtRanks.size());

@@ -36,7 +36,9 @@ double WrapDegreesPrecise(double degrees) {
 // Wrapping first keeps large inputs (say 725 degrees) as precise as small ones; no snapping
 // here, so a tiny turn stays a tiny turn.
 glm::dquat AxisTurn(double degrees, const glm::dvec3& axis) {
-    return glm::angleAxis(glm::radians(std::fmod(degrees, 360.0)), axis);
+    // fmod hands back anything under a whole turn exactly as it is, so those skip it.
+    const double wrapped = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
+    return glm::angleAxis(glm::radians(wrapped), axis);
 }
 
 } // namespace

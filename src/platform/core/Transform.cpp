@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Entity.h"
+#include "platform/core/World.h"
 
 namespace sky::platform {
 
@@ -87,6 +88,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const glm::vec3 scale = GetLossyScale();
 
     entity_->Reparent(parent ? &parent->GetEntity() : nullptr);
+    if (watchedBelow_) {
+        MarkWatchedAbove();
+    }
     // A new parent moves the world pose even when the local one stays.
     Touch();
 
@@ -117,6 +121,27 @@ Transform& Transform::GetRoot() const {
         root = parent;
     }
     return const_cast<Transform&>(*root);
+}
+
+void Transform::Watch() {
+    holdsWatched_ = true;
+    watchedBelow_ = true;
+    MarkWatchedAbove();
+}
+
+void Transform::MarkWatchedAbove() {
+    // Up to the root, past marks already there: a subtree keeps its marks when it moves, so a
+    // marked ancestor does not prove that the ones above it are.
+    for (Transform* t = GetParent(); t; t = t->GetParent()) {
+        t->watchedBelow_ = true;
+    }
+}
+
+void Transform::QueueWatchedMove() {
+    if (World* world = entity_->GetWorld()) {
+        queued_ = true;
+        world->watchedMoves_.emplace_back(*this);
+    }
 }
 
 bool Transform::WorldPoseChangedSince(std::uint64_t stamp) const {

@@ -99,6 +99,16 @@ public:
         return LatestStampInChain() > stamp;
     }
 
+    /* WATCHED MOVES — so that a system mirroring a few transforms visits only those that moved.
+       Watch() marks this transform as holding something mirrored; from then on, a change of this
+       transform or of an ancestor queues the changed transform once in its world
+       (World::TakeWatchedMoves), and the mirror looks below it. The marks are never taken back:
+       a subtree that once held something is looked through for as long as it lives. */
+    void Watch();
+    [[nodiscard]] bool HoldsWatched() const { return holdsWatched_; }
+    // This transform or a descendant holds something watched.
+    [[nodiscard]] bool WatchedBelow() const { return watchedBelow_; }
+
 private:
     friend class Entity;
     friend class World;
@@ -107,7 +117,13 @@ private:
     void Touch() {
         changeStamp_ = ++latestChangeStamp_;
         ++walk_;
+        if (watchedBelow_ && !queued_) {
+            QueueWatchedMove();
+        }
     }
+    void QueueWatchedMove();
+    // Marks the chain above as having something watched below (after Watch or a reparent).
+    void MarkWatchedAbove();
     // The highest stamp of this transform and its ancestors, kept for the walk under way.
     [[nodiscard]] std::uint64_t LatestStampInChain() const;
 
@@ -119,6 +135,10 @@ private:
     std::uint64_t changeStamp_ = 0;
     mutable std::uint64_t keptWalk_ = 0;
     mutable std::uint64_t keptLatestInChain_ = 0;
+    bool holdsWatched_ = false;
+    bool watchedBelow_ = false;
+    // In its world's queue of watched moves (World clears it when the queue is taken).
+    bool queued_ = false;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -19,6 +19,16 @@ void World::SetSettings(std::unique_ptr<Settings> settings) {
     settings_ = std::move(settings);
 }
 
+void World::TakeWatchedMoves(std::vector<Ref<Transform>>& into) {
+    into.clear();
+    into.swap(watchedMoves_);
+    for (const Ref<Transform>& moved : into) {
+        if (Transform* transform = moved.Get()) {
+            transform->queued_ = false;
+        }
+    }
+}
+
 /* SCENE */
 
 Entity& World::CreateEntity(std::string name) {

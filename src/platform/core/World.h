@@ -85,6 +85,12 @@ public:
     [[nodiscard]] Settings& GetSettings() { return *settings_; }
     void SetSettings(std::unique_ptr<Settings> settings);
 
+    /* WATCHED MOVES (Transform::Watch) */
+    // Hands over the transforms changed since the last call (each once, in the order they first
+    // changed; destroyed ones read as null) and starts a new queue. `into` is emptied first and
+    // keeps its room, so a steady caller allocates nothing.
+    void TakeWatchedMoves(std::vector<Ref<Transform>>& into);
+
     /* SYSTEMS */
     template <class T, class... Args> T& AddSystem(Args&&... args);
     template <class T> [[nodiscard]] T* GetSystem() const;
@@ -92,6 +98,7 @@ public:
 private:
     friend class Component;
     friend class Entity;
+    friend class Transform;
 
     struct PendingDestroy {
         ObjectId target;
@@ -152,6 +159,7 @@ private:
     PhaseList updatePhase_{0};
     PhaseList fixedUpdatePhase_{1};
     PhaseList lateUpdatePhase_{2};
+    std::vector<Ref<Transform>> watchedMoves_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startingNow_;
     std::vector<PendingDestroy> pendingDestroys_;

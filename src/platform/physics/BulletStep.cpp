@@ -4,8 +4,11 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/Component.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterController.h"
@@ -56,8 +59,10 @@ void BulletWorld::Step(float seconds) {
         // Nothing in here may close the lists' gaps: the poses go back in slot order.
         const auto bodies = bodies_.BeginWalk();
         const auto colliders = colliders_.BeginWalk();
+        ListWokenBodies();
         WritePosesBack();
         GatherContacts();
+        LetRestingBodiesGo();
     }
     // From here on, what is placed counts for the next step (a body teleported between steps).
     stepStamp_ = stepStamp_ == std::numeric_limits<int>::max() ? 1 : stepStamp_ + 1;
@@ -82,18 +87,167 @@ void BulletWorld::SyncFromTransforms() {
     Transform::BeginChangeWalk();
     const bool checkLayers =
         std::exchange(layerChangesSeen_, Entity::LayerChanges()) != Entity::LayerChanges();
-    colliders_.ForEach([this, checkLayers](Collider* collider) { SyncCollider(*collider, checkLayers); });
+    ListMovedMembers();
+    if (checkLayers) {
+        // Any collider's layer may differ: all of them, in slot order as ever.
+        colliders_.ForEach([this](Collider* collider) { SyncCollider(*collider, true); });
+    } else {
+        // The others neither moved nor changed layer, and their visit would do nothing.
+        const auto colliders = colliders_.BeginWalk();
+        for (Collider* collider : colliderVisits_) {
+            SyncCollider(*collider, false);
+        }
+    }
     for (RigidBody* body : rebuildQueue_) {
         if (body->state_->world == this && body->state_->needsRebuild) {
             RebuildBody(*body);
         }
     }
     rebuildQueue_.clear();
-    for (std::size_t i = 0; i < bodies.End(); ++i) {
-        if (RigidBody* body = bodies_[i]) {
-            SyncBody(*body);
+    // What is awake now, stirred by the walk above included, joins what moved.
+    for (RigidBody* body : awake_) {
+        ListBody(*body);
+    }
+    const auto bySlot = [](const RigidBody* x, const RigidBody* y) {
+        return x->state_->slot < y->state_->slot;
+    };
+    std::sort(bodyVisits_.begin(), bodyVisits_.end(), bySlot);
+    for (RigidBody* body : bodyVisits_) {
+        SyncBody(*body);
+    }
+}
+
+void BulletWorld::ListBody(RigidBody& body) {
+    BodyState& state = *body.state_;
+    if (state.visitMark != visitMark_) {
+        state.visitMark = visitMark_;
+        bodyVisits_.push_back(&body);
+    }
+}
+
+BulletWorld::MemberKind BulletWorld::KindOf(const Component& component) {
+    // A cast per component costs more than the whole visit: the answer is kept per type.
+    const TypeDescriptor* type = &component.GetType();
+    for (const auto& [known, kind] : memberKinds_) {
+        if (known == type) {
+            return kind;
         }
     }
+    MemberKind kind = MemberKind::None;
+    if (dynamic_cast<const Collider*>(&component) != nullptr) {
+        kind = MemberKind::Collider;
+    } else if (dynamic_cast<const RigidBody*>(&component) != nullptr) {
+        kind = MemberKind::Body;
+    }
+    memberKinds_.emplace_back(type, kind);
+    return kind;
+}
+
+void BulletWorld::ListMovedMembers() {
+    ++visitMark_;
+    colliderVisits_.clear();
+    bodyVisits_.clear();
+    if (scene_ == nullptr) {
+        return;
+    }
+    scene_->TakeWatchedMoves(moves_);
+    for (const Ref<Transform>& moved : moves_) {
+        const Transform* start = moved.Get();
+        if (start == nullptr || !start->WatchedBelow()) {
+            continue;
+        }
+        moveStack_.push_back(start);
+        while (!moveStack_.empty()) {
+            const Transform& transform = *moveStack_.back();
+            moveStack_.pop_back();
+            if (transform.HoldsWatched()) {
+                const Entity& entity = transform.GetEntity();
+                for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
+                    Component& component = entity.GetComponentAt(i);
+                    const MemberKind kind = KindOf(component);
+                    if (kind == MemberKind::Collider) {
+                        auto* collider = static_cast<Collider*>(&component);
+                        ColliderState* state = collider->state_.get();
+                        // One on its body's entity moves with the body: the body's visit sees to it.
+                        if (state != nullptr && state->world == this && !state->onOwnerEntity &&
+                            state->visitMark != visitMark_) {
+                            state->visitMark = visitMark_;
+                            colliderVisits_.push_back(collider);
+                        }
+                    } else if (kind == MemberKind::Body) {
+                        auto* body = static_cast<RigidBody*>(&component);
+                        if (body->state_ != nullptr && body->state_->world == this) {
+                            ListBody(*body);
+                        }
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < transform.GetChildCount(); ++i) {
+                const Transform& child = transform.GetChild(i);
+                if (child.WatchedBelow()) {
+                    moveStack_.push_back(&child);
+                }
+            }
+        }
+    }
+    std::sort(colliderVisits_.begin(), colliderVisits_.end(),
+              [](const Collider* x, const Collider* y) { return x->state_->slot < y->state_->slot; });
+}
+
+void BulletWorld::ListWokenBodies() {
+    // Kinematic bodies and sensors wake only when told to (and are stirred then); a sleeping
+    // dynamic body may be woken by the simulation, by what it touches.
+    bool woken = false;
+    std::erase_if(restingDynamic_, [&](RigidBody* body) {
+        BodyState& state = *body->state_;
+        if (state.awake) {
+            state.restingDynamic = false;
+            return true;
+        }
+        if (state.body->getActivationState() == ISLAND_SLEEPING) {
+            return false;
+        }
+        state.restingDynamic = false;
+        Disturb(*body);
+        ListBody(*body);
+        woken = true;
+        return true;
+    });
+    if (woken) {
+        std::sort(bodyVisits_.begin(), bodyVisits_.end(),
+                  [](const RigidBody* x, const RigidBody* y) { return x->state_->slot < y->state_->slot; });
+    }
+}
+
+bool BulletWorld::Resting(const RigidBody& body) const {
+    const BodyState& state = *body.state_;
+    if (state.body->getActivationState() != ISLAND_SLEEPING || state.moved || state.movedByRequest ||
+        state.needsRebuild || state.movePosition.has_value() || state.moveRotation.has_value()) {
+        return false;
+    }
+    return std::all_of(state.triggers.begin(), state.triggers.end(), [](const Collider* trigger) {
+        return trigger->state_->object->getActivationState() == ISLAND_SLEEPING;
+    });
+}
+
+void BulletWorld::LetRestingBodiesGo() {
+    for (RigidBody* body : bodyVisits_) {
+        BodyState& state = *body->state_;
+        if (!Resting(*body)) {
+            // Moved, or still awake: visited again next step.
+            Disturb(*body);
+            continue;
+        }
+        // What the next step's visit would read, and which stays so while it rests (Bullet
+        // keeps a sleeping body's velocity, and has zeroed a dynamic one's).
+        state.velocityBeforeStep = ToGlm(state.body->getLinearVelocity());
+        state.awake = false;
+        if (!body->isKinematic_ && !state.restingDynamic) {
+            state.restingDynamic = true;
+            restingDynamic_.push_back(body);
+        }
+    }
+    std::erase_if(awake_, [](const RigidBody* body) { return !body->state_->awake; });
 }
 
 void BulletWorld::SyncCollider(Collider& collider, bool checkLayer) {
@@ -184,11 +338,13 @@ void BulletWorld::SyncBody(RigidBody& body) {
             }
         }
         if (resized) {
-            std::vector<Collider*> members = state.solids;
-            members.insert(members.end(), state.triggers.begin(), state.triggers.end());
-            for (Collider* member : members) {
+            // Copied out first (rebuilding a member changes the body's lists), into kept room.
+            resizedMembers_.assign(state.solids.begin(), state.solids.end());
+            resizedMembers_.insert(resizedMembers_.end(), state.triggers.begin(), state.triggers.end());
+            for (Collider* member : resizedMembers_) {
                 ColliderChanged(*member);
             }
+            resizedMembers_.clear();
         }
     }
 
@@ -222,11 +378,8 @@ void BulletWorld::SyncBody(RigidBody& body) {
 
 void BulletWorld::WritePosesBack() {
     writeBack_.clear();
-    for (std::size_t i = 0; i < bodies_.Slots(); ++i) {
-        RigidBody* body = bodies_[i];
-        if (body == nullptr) {
-            continue;
-        }
+    // A body left out rests: asleep, unmoved, its sensors asleep, so settling it changes nothing.
+    for (RigidBody* body : bodyVisits_) {
         BodyState& state = *body->state_;
         const bool simulated = !body->isKinematic_ && state.body->isActive();
         if (simulated || state.movedByRequest) {

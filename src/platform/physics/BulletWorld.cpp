@@ -148,8 +148,15 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     colliders_.Reserve(InitialMembers);
     writeBack_.reserve(InitialMembers);
     rebuildQueue_.reserve(64);
+    resizedMembers_.reserve(64);
     freeRuleIds_.reserve(InitialMembers);
     treeStack_.reserve(256);
+    moves_.reserve(InitialMembers);
+    moveStack_.reserve(256);
+    colliderVisits_.reserve(InitialMembers);
+    bodyVisits_.reserve(InitialMembers);
+    awake_.reserve(InitialMembers);
+    restingDynamic_.reserve(InitialMembers);
 }
 
 BulletWorld::~BulletWorld() {
@@ -347,6 +354,10 @@ void BulletWorld::AddCollider(Collider& collider) {
     state.world = this;
     state.slot = colliders_.Add(&collider);
     state.layer = LayerOf(collider);
+    if (scene_ == nullptr) {
+        scene_ = collider.GetEntity().GetWorld();
+    }
+    collider.GetTransform().Watch();
     state.syncStamp = Transform::LatestChangeStamp();
     BuildShape(collider);
     Attach(collider, FindOwner(collider));
@@ -418,6 +429,7 @@ void BulletWorld::Attach(Collider& collider, RigidBody* owner) {
         object.forceActivationState(ACTIVE_TAG);
         object.setWorldTransform(EntityPoseOf(*owner) * state.inBody);
         owner->state_->triggers.push_back(&collider);
+        Disturb(*owner);
     } else {
         state.role = Role::StaticCollider;
         int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -461,6 +473,7 @@ void BulletWorld::Detach(Collider& collider) {
     state.onOwnerEntity = false;
     if (owner && owner->state_->world == this) {
         BodyState& body = *owner->state_;
+        Disturb(*owner);
         if (state.role == Role::Sensor) {
             std::erase(body.triggers, &collider);
         } else {
@@ -495,6 +508,11 @@ void BulletWorld::AddBody(RigidBody& body) {
     state.syncStamp = Transform::LatestChangeStamp();
     state.movePosition.reset();
     state.moveRotation.reset();
+    if (scene_ == nullptr) {
+        scene_ = body.GetEntity().GetWorld();
+    }
+    body.GetTransform().Watch();
+    Disturb(body);
 
     btRigidBody& rigid = *state.body;
     rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -539,6 +557,12 @@ void BulletWorld::RemoveBody(RigidBody& body) {
     // Vacated now, its gap closed after the members are rehomed: their walk needs no slots.
     const std::uint32_t slot = state.slot;
     state.world = nullptr;
+    if (std::exchange(state.awake, false)) {
+        std::erase(awake_, &body);
+    }
+    if (std::exchange(state.restingDynamic, false)) {
+        std::erase(restingDynamic_, &body);
+    }
     freeRuleIds_.push_back(std::exchange(state.ruleId, 0));
 
     // Its colliders move to the next body above, or become static; the ones leaving with it (its
@@ -572,6 +596,7 @@ void BulletWorld::RefreshPairs(btCollisionObject& object) {
     const int mask = proxy->m_collisionFilterMask;
     PairsRebuilt();
     StoreRules(object);
+    DisturbOwnerOf(object);
     if (btRigidBody* rigid = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(rigid);
         dynamics_->addRigidBody(rigid, group, mask);
@@ -590,17 +615,44 @@ void BulletWorld::RefreshBodyPairs(RigidBody& body) {
     }
 }
 
+void BulletWorld::DisturbOwnerOf(const btCollisionObject& object) {
+    switch (RoleOf(object)) {
+    case Role::BodySolids:
+        Disturb(*static_cast<RigidBody*>(object.getUserPointer()));
+        break;
+    case Role::Sensor:
+        if (RigidBody* owner = static_cast<const Collider*>(object.getUserPointer())->state_->owner) {
+            Disturb(*owner);
+        }
+        break;
+    case Role::StaticCollider:
+    case Role::Character:
+        break;
+    }
+}
+
+void BulletWorld::Disturb(RigidBody& body) {
+    BodyState& state = *body.state_;
+    if (state.world == this && !state.awake) {
+        state.awake = true;
+        awake_.push_back(&body);
+    }
+}
+
 void BulletWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
     struct Waker final : btDbvt::ICollide {
+        explicit Waker(BulletWorld& world) : world_(world) {}
         void Process(const btDbvtNode* leaf) override {
             auto* object =
                 static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
             const auto role = RoleOf(*object);
             if (role == Role::BodySolids || role == Role::Sensor) {
                 Wake(*object);
+                world_.DisturbOwnerOf(*object);
             }
         }
-    } waker;
+        BulletWorld& world_;
+    } waker(*this);
     const btVector3 margin(WakeMargin, WakeMargin, WakeMargin);
     const btDbvtVolume volume = btDbvtVolume::FromMM(min - margin, max + margin);
     for (btDbvt& tree : broadphase_->m_sets) {
@@ -684,6 +736,7 @@ void BulletWorld::RebuildBody(RigidBody& body) {
     if (state.world == this) {
         StoreRules(rigid);
         AddToDynamics(body);
+        Disturb(body);
     }
 }
 
@@ -718,6 +771,7 @@ void BulletWorld::TeleportBody(RigidBody& body, const Pose& entityPose) {
     transform.SetPosition(entityPose.position);
     transform.SetRotation(entityPose.rotation);
     state.syncStamp = Transform::LatestChangeStamp();
+    Disturb(body);
     if (rigid.isInWorld()) {
         dynamics_->updateSingleAabb(&rigid);
     }
@@ -733,6 +787,7 @@ void BulletWorld::SetGravity(glm::vec3 gravity) {
         if (RigidBody* body = bodies_[i]) {
             body->ApplyGravity();
             body->state_->body->activate(true);
+            Disturb(*body);
         }
     }
 }

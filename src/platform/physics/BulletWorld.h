@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/LayerMask.h"
@@ -23,8 +24,11 @@
 
 namespace sky::platform {
 class Collider;
+class Component;
 class RigidBody;
 class Transform;
+class TypeDescriptor;
+class World;
 } // namespace sky::platform
 
 namespace sky::platform::bullet {
@@ -66,6 +70,8 @@ struct ColliderState {
     btTransform inBody = btTransform::getIdentity();
     // Transform change stamp this collider was last brought in line with.
     std::uint64_t syncStamp = 0;
+    // The step's visit it was last listed for (BulletWorld::visitMark_).
+    std::uint32_t visitMark = 0;
     // Entity layer as the pair rules last saw it.
     int layer = 0;
     // Index in BulletWorld's collider list.
@@ -98,6 +104,12 @@ struct BodyState {
     // A kinematic body sent somewhere by MovePosition or MoveRotation: its transform follows.
     bool movedByRequest = false;
     bool needsRebuild = false;
+    // In the world's list of bodies the step visits (awake, moved or stirred since it last
+    // rested); a resting body is visited only when something moves it or game code stirs it.
+    bool awake = false;
+    // Resting and dynamic: in the list of sleepers that the simulation itself may wake.
+    bool restingDynamic = false;
+    std::uint32_t visitMark = 0;
 };
 
 // What an object stands for: the low bits of its user index.
@@ -150,6 +162,11 @@ public:
     // Objects joined or left Bullet, or had their pairs made again: the next step gathers every
     // contact afresh instead of keeping the pairs that stood.
     void PairsRebuilt() { pairsRebuilt_ = true; }
+    // Something may have changed the body's state (game code, a wake, a rebuild): the next step
+    // visits it again.
+    void Disturb(RigidBody& body);
+    // The same for the body an object stands for or rides on, if any.
+    void DisturbOwnerOf(const btCollisionObject& object);
 
     /* STEP */
     void Step(float seconds);
@@ -212,6 +229,17 @@ private:
 
     /* STEP PHASES */
     void SyncFromTransforms();
+    // Lists the members below the transforms that moved since the last step (bodies, and the
+    // colliders that do not sit on their body's entity) for this step's visit.
+    void ListMovedMembers();
+    void ListBody(RigidBody& body);
+    enum class MemberKind : std::uint8_t { None, Collider, Body };
+    [[nodiscard]] MemberKind KindOf(const Component& component);
+    // After the simulation: resting dynamic bodies it woke join the visit.
+    void ListWokenBodies();
+    // After the step's contacts: bodies that sleep, unmoved and unasked, leave the visits.
+    void LetRestingBodiesGo();
+    [[nodiscard]] bool Resting(const RigidBody& body) const;
     // `checkLayer`: some entity's layer was set since the last sync, so this one's may differ.
     void SyncCollider(Collider& collider, bool checkLayer);
     void SyncBody(RigidBody& body);
@@ -254,6 +282,20 @@ private:
     };
     std::vector<WriteBack> writeBack_;
     std::vector<RigidBody*> rebuildQueue_;
+    std::vector<Collider*> resizedMembers_;
+    // The world the members live in (the first member's), whose watched moves the step takes.
+    World* scene_ = nullptr;
+    std::vector<Ref<Transform>> moves_;
+    std::vector<const Transform*> moveStack_;
+    // This step's visits, in slot order: colliders below a moved transform, and bodies awake,
+    // moved or stirred.
+    std::vector<Collider*> colliderVisits_;
+    std::vector<RigidBody*> bodyVisits_;
+    std::vector<RigidBody*> awake_;
+    std::vector<RigidBody*> restingDynamic_;
+    std::uint32_t visitMark_ = 0;
+    // What each component type met in those visits is to physics.
+    std::vector<std::pair<const TypeDescriptor*, MemberKind>> memberKinds_;
     mutable btAlignedObjectArray<const btDbvtNode*> treeStack_;
     StepProfile* profile_ = nullptr;
     // The number of the step under way or next, kept in each object whose bounds were placed for

@@ -35,9 +35,16 @@ bool RigidBody::InPhysics() const {
     return state_ && state_->world;
 }
 
+void RigidBody::Stir() {
+    if (InPhysics()) {
+        state_->world->Disturb(*this);
+    }
+}
+
 /* SETTINGS */
 
 void RigidBody::SetMass(float mass) {
+    Stir();
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
         Log::Error("PHYSICS: [" + GetName() + "] mass must be above 0, not " + std::to_string(mass) +
                    "; keeping " + std::to_string(mass_));
@@ -50,6 +57,7 @@ void RigidBody::SetMass(float mass) {
 }
 
 void RigidBody::SetDrag(float drag) {
+    Stir();
     if (!(drag >= 0.0f) || !std::isfinite(drag)) {
         Log::Error("PHYSICS: [" + GetName() + "] drag must be 0 or more, not " + std::to_string(drag));
         return;
@@ -59,6 +67,7 @@ void RigidBody::SetDrag(float drag) {
 }
 
 void RigidBody::SetAngularDrag(float angularDrag) {
+    Stir();
     if (!(angularDrag >= 0.0f) || !std::isfinite(angularDrag)) {
         Log::Error("PHYSICS: [" + GetName() + "] angular drag must be 0 or more, not " +
                    std::to_string(angularDrag));
@@ -69,6 +78,7 @@ void RigidBody::SetAngularDrag(float angularDrag) {
 }
 
 void RigidBody::SetUseGravity(bool useGravity) {
+    Stir();
     useGravity_ = useGravity;
     ApplyGravity();
     if (InPhysics() && !isKinematic_) {
@@ -77,6 +87,7 @@ void RigidBody::SetUseGravity(bool useGravity) {
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
+    Stir();
     if (isKinematic_ == kinematic) {
         return;
     }
@@ -105,11 +116,13 @@ void RigidBody::SetKinematic(bool kinematic) {
 }
 
 void RigidBody::SetConstraints(RigidBodyConstraints constraints) {
+    Stir();
     constraints_ = constraints;
     ApplyConstraints();
 }
 
 void RigidBody::SetDetectCollisions(bool detect) {
+    Stir();
     if (detectCollisions_ == detect) {
         return;
     }
@@ -120,6 +133,7 @@ void RigidBody::SetDetectCollisions(bool detect) {
 }
 
 void RigidBody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+    Stir();
     collisionDetectionMode_ = mode;
     ApplyContinuousDetection();
 }
@@ -181,6 +195,7 @@ glm::vec3 RigidBody::GetVelocity() const {
 }
 
 void RigidBody::SetVelocity(glm::vec3 velocity) {
+    Stir();
     // Misuse, loud where asserts are on; a release build ignores it and keeps the body sane.
     assert(IsFinite(velocity) && "a body's velocity must be finite");
     if (!InPhysics() || isKinematic_ || !IsFinite(velocity)) {
@@ -198,6 +213,7 @@ glm::vec3 RigidBody::GetAngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
+    Stir();
     assert(IsFinite(angularVelocity) && "a body's angular velocity must be finite");
     if (!InPhysics() || isKinematic_ || !IsFinite(angularVelocity)) {
         return;
@@ -217,6 +233,7 @@ glm::vec3 RigidBody::GetPosition() const {
 }
 
 void RigidBody::SetPosition(glm::vec3 position) {
+    Stir();
     assert(IsFinite(position) && "a body's position must be finite");
     if (!IsFinite(position)) {
         return;
@@ -236,6 +253,7 @@ glm::quat RigidBody::GetRotation() const {
 }
 
 void RigidBody::SetRotation(glm::quat rotation) {
+    Stir();
     if (!InPhysics()) {
         GetTransform().SetRotation(rotation);
         return;
@@ -248,6 +266,7 @@ glm::vec3 RigidBody::GetWorldCenterOfMass() const {
 }
 
 void RigidBody::MovePosition(glm::vec3 position) {
+    Stir();
     assert(IsFinite(position) && "a body's position must be finite");
     if (InPhysics() && IsFinite(position)) {
         state_->movePosition = position;
@@ -255,6 +274,7 @@ void RigidBody::MovePosition(glm::vec3 position) {
 }
 
 void RigidBody::MoveRotation(glm::quat rotation) {
+    Stir();
     if (InPhysics()) {
         state_->moveRotation = glm::normalize(rotation);
     }
@@ -263,6 +283,7 @@ void RigidBody::MoveRotation(glm::quat rotation) {
 /* FORCES */
 
 void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
+    Stir();
     assert(IsFinite(force) && "a force must be finite");
     if (!InPhysics() || isKinematic_ || !IsFinite(force)) {
         return;
@@ -292,6 +313,7 @@ void RigidBody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
 
 void RigidBody::AddExplosionForce(float strength, glm::vec3 center, float radius, float upwardsModifier,
                                   ForceMode mode) {
+    Stir();
     if (!InPhysics() || isKinematic_) {
         return;
     }
@@ -312,6 +334,7 @@ void RigidBody::AddExplosionForce(float strength, glm::vec3 center, float radius
 }
 
 void RigidBody::ApplyVelocityChange(glm::vec3 change) {
+    Stir();
     btRigidBody& body = *state_->body;
     body.setLinearVelocity(body.getLinearVelocity() + ToBullet(change) * body.getLinearFactor());
 }
@@ -323,6 +346,7 @@ bool RigidBody::IsSleeping() const {
 }
 
 void RigidBody::Sleep() {
+    Stir();
     if (!InPhysics() || isKinematic_) {
         return;
     }
@@ -333,6 +357,7 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::WakeUp() {
+    Stir();
     if (InPhysics()) {
         state_->body->activate(true);
         for (Collider* trigger : state_->triggers) {

@@ -102,6 +102,9 @@ private:
     friend class bullet::BulletWorld;
 
     [[nodiscard]] bool InPhysics() const;
+    // Every change game code makes keeps the body in the world's walks for the next step, even
+    // when it sleeps.
+    void Stir();
     // Velocity changes in world space, with the frozen axes left out.
     void ApplyVelocityChange(glm::vec3 change);
     void ApplyDamping();
