@@ -211,6 +211,8 @@ void PlayerBot::Poll(std::int64_t frame, InputEventBuffer& out) {
     // the second unlocks and winds up at once, so it is the press of a real throw.
     const bool restartLocked = thrower->WeaponCycle().notReady && thrower->WeaponCycle().isRestart;
     if (restartLocked && thrower->WeaponCycle().unlock == 0) {
+        // A level played again starts its target throws afresh, on the first section too.
+        targetSection_ = -1;
         out.Push(InputEvent::ButtonDown(PrimaryButton));
         out.Push(InputEvent::ButtonUp(PrimaryButton));
         return;
