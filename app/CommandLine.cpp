@@ -295,6 +295,9 @@ constexpr OptionRow OPTIONS[] = {
     {"--seeds", "N", InBalance,
      [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.seeds); },
      "a whole number of at least 1"},
+    {"--first-seed", "S", InBalance,
+     [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.firstSeed); },
+     "a whole number of at least 1"},
     {"--jobs", "J", InBalance,
      [](CommandLine& l, std::string_view v) { return ParseCount(v, l.balance.jobs); },
      "a whole number of at least 1"},
@@ -322,6 +325,13 @@ constexpr OptionRow OPTIONS[] = {
          return ParseReaction(v, l.headless.bot) && ParseReaction(v, l.balance.bot);
      },
      "seconds from 0 to 60, or the shortest and the longest as MIN,MAX"},
+    {"--bot-targets", "", InHeadless | InBalance,
+     [](CommandLine& l, std::string_view) {
+         l.headless.bot.aimAtTargets = true;
+         l.balance.bot.aimAtTargets = true;
+         return true;
+     },
+     ""},
     {"--verbose", "", InHeadless | InBalance | InReplay,
      [](CommandLine& l, std::string_view) {
          l.verbose = true;

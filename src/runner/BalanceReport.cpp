@@ -19,12 +19,21 @@ double Percent(int part, int whole) {
     return whole > 0 ? 100.0 * part / whole : 0.0;
 }
 
+int LastSeed(const BalanceSetup& setup) {
+    return setup.firstSeed + setup.seeds - 1;
+}
+
+// What the bot throws at, said only when it is more than the gates.
+const char* TargetsNote(const PlayerBotSettings& bot) {
+    return bot.aimAtTargets ? "; throws at the targets in its lane before each gate" : "";
+}
+
 std::string SetupLine(const BalanceSetup& setup) {
-    return FormatLine("balance of %s: seeds 1 to %d, %d levels each; bot aim error +-%d frames, reaction "
-                      "%.2f to %.2f s",
-                      setup.scene.c_str(), setup.seeds, setup.levels, setup.bot.holdErrorFrames,
-                      static_cast<double>(setup.bot.pauseMinSeconds),
-                      static_cast<double>(setup.bot.pauseMaxSeconds));
+    return FormatLine("balance of %s: seeds %d to %d, %d levels each; bot aim error +-%d frames, reaction "
+                      "%.2f to %.2f s%s",
+                      setup.scene.c_str(), setup.firstSeed, LastSeed(setup), setup.levels,
+                      setup.bot.holdErrorFrames, static_cast<double>(setup.bot.pauseMinSeconds),
+                      static_cast<double>(setup.bot.pauseMaxSeconds), TargetsNote(setup.bot));
 }
 
 // `text` with the characters XML gives a meaning written as entities.
@@ -160,14 +169,14 @@ void BalanceReport::WriteSvg(std::ostream& out) const {
            "font-family=\"sans-serif\" font-size=\"12\">\n";
     out << "<rect width=\"760\" height=\"420\" fill=\"white\"/>\n";
     out << "<text x=\"380\" y=\"20\" text-anchor=\"middle\" font-size=\"14\">"
-        << XmlText(FormatLine("%s: seeds 1 to %d, %d levels each", setup_.scene.c_str(), setup_.seeds,
-                              setup_.levels))
+        << XmlText(FormatLine("%s: seeds %d to %d, %d levels each", setup_.scene.c_str(), setup_.firstSeed,
+                              LastSeed(setup_), setup_.levels))
         << "</text>\n";
     out << FormatLine(
         "<text x=\"380\" y=\"37\" text-anchor=\"middle\" font-size=\"11\" fill=\"#555\">bot aim error "
-        "\u00b1%d frames, reaction %.2f to %.2f s</text>\n",
+        "\u00b1%d frames, reaction %.2f to %.2f s%s</text>\n",
         setup_.bot.holdErrorFrames, static_cast<double>(setup_.bot.pauseMinSeconds),
-        static_cast<double>(setup_.bot.pauseMaxSeconds));
+        static_cast<double>(setup_.bot.pauseMaxSeconds), TargetsNote(setup_.bot));
     // Grid and both axes' labels: five steps of 20 % on the left, of a fifth of the length on the right.
     for (int step = 0; step <= 5; ++step) {
         const double y = Bottom - (Bottom - Top) * step / 5.0;

@@ -50,6 +50,8 @@ struct BalanceSetup {
     int seeds = 0;
     int levels = 0;
     PlayerBotSettings bot;
+    // The first of the `seeds` seeds played, one after another.
+    int firstSeed = 1;
 };
 
 class BalanceReport {

@@ -215,16 +215,18 @@ std::optional<std::vector<SeedCourse>> PlayInWorkers(const BalanceOptions& optio
     std::vector<Worker> workers(static_cast<std::size_t>(jobs));
     std::vector<SeedCourse> courses(static_cast<std::size_t>(options.seeds));
     std::vector<bool> understood(courses.size(), true);
+    const auto firstSeed = static_cast<std::uint64_t>(std::max(options.firstSeed, 1));
     for (std::size_t i = 0; i < courses.size(); ++i) {
-        courses[i].seed = i + 1;
+        courses[i].seed = firstSeed + i;
     }
     Progress progress(options.seeds, err);
-    std::uint64_t nextSeed = 1;
+    std::uint64_t nextSeed = firstSeed;
+    const std::uint64_t endSeed = firstSeed + static_cast<std::uint64_t>(options.seeds);
     bool allPlayed = true;
     std::vector<pollfd> watched;
     for (;;) {
         for (Worker& worker : workers) {
-            if (worker.fd < 0 && allPlayed && nextSeed <= static_cast<std::uint64_t>(options.seeds)) {
+            if (worker.fd < 0 && allPlayed && nextSeed < endSeed) {
                 allPlayed = Start(options, nextSeed++, worker, err);
             }
         }
@@ -250,7 +252,7 @@ std::optional<std::vector<SeedCourse>> PlayInWorkers(const BalanceOptions& optio
             if (worker.fd < 0 || it == watched.end() || it->revents == 0) {
                 continue;
             }
-            const std::size_t index = worker.seed - 1;
+            const std::size_t index = worker.seed - firstSeed;
             char buffer[4096];
             const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) {
@@ -324,8 +326,9 @@ int RunBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
     if (!courses) {
         return 1;
     }
-    const BalanceReport report({options.scene, options.seeds, options.levels, options.bot},
-                               std::move(*courses));
+    const BalanceReport report(
+        {options.scene, options.seeds, options.levels, options.bot, std::max(options.firstSeed, 1)},
+        std::move(*courses));
     report.WriteTable(out);
     const bool csv = WriteFile(options.csvFile, report, &BalanceReport::WriteCsv, err);
     const bool svg = WriteFile(options.svgFile, report, &BalanceReport::WriteSvg, err);

@@ -1,4 +1,4 @@
-// BalanceRun: the balancing report behind `skythrow --balance`. Plays seeds 1 to N of the scene
+// BalanceRun: the balancing report behind `skythrow --balance`. Plays N seeds (1 to N) of the scene
 // headless, each until it has won M levels (a lost level is played again, as the death screen's
 // restart does), in J worker processes at once, and reports the levels (BalanceReport). Each
 // seed's course is the one `skythrow --headless --seed S` plays, so the report does not depend
@@ -20,8 +20,9 @@ struct BalanceOptions {
     // The content folder and the scene as a content path, as for a headless run.
     std::filesystem::path contentRoot;
     std::string scene;
-    // Seeds 1 to `seeds` are played. Usually 100.
+    // Seeds `firstSeed` to `firstSeed + seeds - 1` are played. Usually 1 and 100.
     int seeds = 100;
+    int firstSeed = 1;
     // Levels each seed plays to the win. Usually 30.
     int levels = 30;
     // Worker processes at once, each playing one seed; 0: one per core the machine has.

@@ -17,6 +17,7 @@
 #include "platform/input/InputEventBuffer.h"
 #include "platform/physics/Collider.h"
 #include "runner/ThrowAim.h"
+#include "targets/ExlpodeMe.h"
 #include "targets/RagdollScript.h"
 #include "throwing/ThrowController.h"
 #include "throwing/WeaponScript.h"
@@ -112,6 +113,64 @@ void FindNearestTarget(const Entity& entity, float laneX, float fromZ, const Col
     }
 }
 
+// What a player out for points throws at before the gate: the nearest thing to score on in the
+// lane at `laneX`, ahead of `fromZ`, that a throw within the power limits reaches. An enemy
+// scores through its hit box (the trigger tagged "Enemy") until it has lost its last life, an
+// explosive (tagged "Bomb": a barrel, a parachute bomb) through its own body until it goes off.
+struct ScoringSearch {
+    float laneX = 0.0f;
+    float fromZ = 0.0f;
+    const LaunchModel* launch = nullptr;
+    float minPower = 0.0f;
+    float maxPower = 0.0f;
+    const Collider* nearest = nullptr;
+};
+
+const Collider* BodyOf(const Entity& entity);
+
+const Collider* ScoringVolume(const Entity& entity) {
+    if (entity.GetTag() == flow::GameTags::Enemy) {
+        const auto* enemy = entity.GetComponentInParent<targets::RagdollScript>();
+        return enemy == nullptr || !enemy->GotAimed ? TriggerOf(entity) : nullptr;
+    }
+    if (entity.GetTag() == flow::GameTags::Bomb) {
+        const auto* explosive = entity.GetComponent<targets::ExlpodeMe>();
+        return explosive == nullptr || !explosive->bombHasExploded ? BodyOf(entity) : nullptr;
+    }
+    return nullptr;
+}
+
+void FindScoringTarget(const Entity& entity, ScoringSearch& search) {
+    if (!entity.IsActiveInHierarchy()) {
+        return;
+    }
+    if (const Collider* volume = ScoringVolume(entity)) {
+        const Bounds bounds = volume->GetBounds();
+        const bool inLane = std::abs(search.laneX - bounds.center.x) <= bounds.extents.x + LaneSlack;
+        const bool ahead = bounds.center.z > search.fromZ + MinTargetDistance;
+        const bool nearer =
+            search.nearest == nullptr || bounds.center.z < search.nearest->GetBounds().center.z;
+        if (inLane && ahead && nearer &&
+            PowerThrough(*search.launch, bounds.center, search.minPower, search.maxPower).reachable) {
+            search.nearest = volume;
+        }
+    }
+    for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
+        FindScoringTarget(entity.GetChild(i), search);
+    }
+}
+
+// The first collider on the entity that takes part in physics, trigger or not.
+const Collider* BodyOf(const Entity& entity) {
+    for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
+        const auto* collider = dynamic_cast<const Collider*>(&entity.GetComponentAt(i));
+        if (collider != nullptr && collider->IsInPhysics()) {
+            return collider;
+        }
+    }
+    return nullptr;
+}
+
 // The trigger volume on the zone's own entity.
 const Collider* TriggerOf(const Entity& zone) {
     for (std::size_t i = 0; i < zone.GetComponentCount(); ++i) {
@@ -152,6 +211,8 @@ void PlayerBot::Poll(std::int64_t frame, InputEventBuffer& out) {
     // the second unlocks and winds up at once, so it is the press of a real throw.
     const bool restartLocked = thrower->WeaponCycle().notReady && thrower->WeaponCycle().isRestart;
     if (restartLocked && thrower->WeaponCycle().unlock == 0) {
+        // A level played again starts its target throws afresh, on the first section too.
+        targetSection_ = -1;
         out.Push(InputEvent::ButtonDown(PrimaryButton));
         out.Push(InputEvent::ButtonUp(PrimaryButton));
         return;
@@ -200,7 +261,24 @@ int PlayerBot::PlanHold(const ThrowController& thrower) {
     const float minPower = weapon->minVelocity;
     const float maxPower = std::max(weapon->maxVelocity, minPower);
     const std::optional<LaunchModel> launch = throwing::LaunchOf(thrower);
-    std::optional<glm::vec3> zone = GoalZoneCentre(thrower);
+    std::optional<glm::vec3> zone;
+    if (settings_.aimAtTargets && launch.has_value()) {
+        const int section = thrower.Travel().startSection;
+        if (section != targetSection_) {
+            targetSection_ = section;
+            targetThrowsHere_ = 0;
+        }
+        if (targetThrowsHere_ < TargetThrowsPerSection) {
+            zone = ScoringTargetCentre(thrower, *launch, minPower, maxPower);
+            if (zone.has_value()) {
+                ++targetThrowsHere_;
+                ++targetHolds_;
+            }
+        }
+    }
+    if (!zone.has_value()) {
+        zone = GoalZoneCentre(thrower);
+    }
     if (!zone.has_value()) {
         zone = TargetCentre(thrower);
     }
@@ -286,6 +364,27 @@ std::optional<glm::vec3> PlayerBot::TargetCentre(const ThrowController& thrower)
         return std::nullopt;
     }
     return nearest->GetBounds().center;
+}
+
+std::optional<glm::vec3> PlayerBot::ScoringTargetCentre(const ThrowController& thrower,
+                                                        const LaunchModel& launch, float minPower,
+                                                        float maxPower) {
+    const Entity* section = SectionOf(thrower);
+    const Transform* start = thrower.dotStartPoit.Get();
+    if (section == nullptr || start == nullptr) {
+        return std::nullopt;
+    }
+    ScoringSearch search;
+    search.laneX = start->GetPosition().x;
+    search.fromZ = start->GetPosition().z;
+    search.launch = &launch;
+    search.minPower = minPower;
+    search.maxPower = maxPower;
+    FindScoringTarget(*section, search);
+    if (search.nearest == nullptr) {
+        return std::nullopt;
+    }
+    return search.nearest->GetBounds().center;
 }
 
 } // namespace sky::runner

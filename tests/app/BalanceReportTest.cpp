@@ -106,6 +106,81 @@ std::vector<Attempt> HeadlessAttempts(int seed, const fs::path& trace) {
     return attempts;
 }
 
+// What each of the `Levels` rows should say for seeds `firstSeed` to `firstSeed + seeds - 1`, from their
+// headless runs (traces written in `folder`).
+std::vector<Expected> ExpectedRows(int firstSeed, int seeds, const fs::path& folder) {
+    std::vector<Expected> expected(Levels);
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+        const std::vector<Attempt> attempts =
+            HeadlessAttempts(seed, folder / ("trace" + std::to_string(seed) + ".jsonl"));
+        int row = 0;
+        bool first = true;
+        for (const Attempt& attempt : attempts) {
+            if (row == Levels) {
+                break;
+            }
+            expected[row].seeds += first ? 1 : 0;
+            expected[row].firstTryWins += first && attempt.won ? 1 : 0;
+            expected[row].attempts.push_back(attempt);
+            first = attempt.won;
+            row += attempt.won ? 1 : 0;
+        }
+        EXPECT_EQ(row, Levels) << "seed " << seed << " won fewer than " << Levels
+                               << " of its first 12 levels";
+    }
+    return expected;
+}
+
+// Checks the CSV's header and rows against `expected`; returns the losses the rows count.
+int ExpectRows(const std::string& csvText, const std::vector<Expected>& expected) {
+    std::istringstream csv(csvText);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "level,seeds,attempts,win_percent,first_try_percent,median_seconds,p90_seconds,"
+                    "lost_to_opponents,lost_to_misses,lost_otherwise,median_score,coins");
+    int lossesSeen = 0;
+    for (int row = 0; row < Levels; ++row) {
+        if (!std::getline(csv, line)) {
+            ADD_FAILURE() << "row " << row + 1 << " is missing";
+            break;
+        }
+        SCOPED_TRACE(line);
+        const Expected& want = expected[static_cast<std::size_t>(row)];
+        std::vector<long long> frames;
+        std::vector<int> scores;
+        int wins = 0;
+        int toOpponents = 0;
+        int toMisses = 0;
+        int wonPoints = 0;
+        for (const Attempt& attempt : want.attempts) {
+            frames.push_back(attempt.frames);
+            scores.push_back(attempt.score);
+            wins += attempt.won ? 1 : 0;
+            wonPoints += attempt.won ? attempt.score : 0;
+            toOpponents += !attempt.won && attempt.lostToOpponent ? 1 : 0;
+            toMisses += !attempt.won && attempt.lostToMisses ? 1 : 0;
+        }
+        const int attempts = static_cast<int>(want.attempts.size());
+        if (attempts == 0) {
+            ADD_FAILURE() << "no attempt expected for row " << row + 1;
+            continue;
+        }
+        lossesSeen += attempts - wins;
+        const std::string wanted = std::to_string(row + 1) + "," + std::to_string(want.seeds) + "," +
+                                   std::to_string(attempts) + "," + OneDecimal(100.0 * wins / attempts) +
+                                   "," + OneDecimal(100.0 * want.firstTryWins / want.seeds) + "," +
+                                   OneDecimal(NearestRank(frames, 0.5) / 60.0) + "," +
+                                   OneDecimal(NearestRank(frames, 0.9) / 60.0) + "," +
+                                   std::to_string(toOpponents) + "," + std::to_string(toMisses) + "," +
+                                   std::to_string(attempts - wins - toOpponents - toMisses) + "," +
+                                   std::to_string(NearestRank(scores, 0.5)) + ",";
+        EXPECT_EQ(line.substr(0, line.rfind(',') + 1), wanted);
+        // The game's scene pays a coin for every point of a won level.
+        EXPECT_EQ(line.substr(line.rfind(',') + 1), std::to_string(wonPoints));
+    }
+    return lossesSeen;
+}
+
 TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
     const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_balance";
     fs::create_directories(folder);
@@ -125,64 +200,8 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
               0u)
         << one.out;
 
-    std::vector<Expected> expected(Levels);
-    for (int seed = 1; seed <= Seeds; ++seed) {
-        const std::vector<Attempt> attempts =
-            HeadlessAttempts(seed, folder / ("trace" + std::to_string(seed) + ".jsonl"));
-        int row = 0;
-        bool first = true;
-        for (const Attempt& attempt : attempts) {
-            if (row == Levels) {
-                break;
-            }
-            expected[row].seeds += first ? 1 : 0;
-            expected[row].firstTryWins += first && attempt.won ? 1 : 0;
-            expected[row].attempts.push_back(attempt);
-            first = attempt.won;
-            row += attempt.won ? 1 : 0;
-        }
-        ASSERT_EQ(row, Levels) << "seed " << seed << " won fewer than " << Levels
-                               << " of its first 12 levels";
-    }
-
-    std::istringstream csv(Slurp(folder / "one.csv"));
-    std::string line;
-    std::getline(csv, line);
-    EXPECT_EQ(line, "level,seeds,attempts,win_percent,first_try_percent,median_seconds,p90_seconds,"
-                    "lost_to_opponents,lost_to_misses,lost_otherwise,median_score,coins");
-    int lossesSeen = 0;
-    for (int row = 0; row < Levels; ++row) {
-        ASSERT_TRUE(std::getline(csv, line));
-        SCOPED_TRACE(line);
-        const Expected& want = expected[row];
-        std::vector<long long> frames;
-        std::vector<int> scores;
-        int wins = 0;
-        int toOpponents = 0;
-        int toMisses = 0;
-        int wonPoints = 0;
-        for (const Attempt& attempt : want.attempts) {
-            frames.push_back(attempt.frames);
-            scores.push_back(attempt.score);
-            wins += attempt.won ? 1 : 0;
-            wonPoints += attempt.won ? attempt.score : 0;
-            toOpponents += !attempt.won && attempt.lostToOpponent ? 1 : 0;
-            toMisses += !attempt.won && attempt.lostToMisses ? 1 : 0;
-        }
-        const int attempts = static_cast<int>(want.attempts.size());
-        lossesSeen += attempts - wins;
-        const std::string wanted = std::to_string(row + 1) + "," + std::to_string(want.seeds) + "," +
-                                   std::to_string(attempts) + "," + OneDecimal(100.0 * wins / attempts) +
-                                   "," + OneDecimal(100.0 * want.firstTryWins / want.seeds) + "," +
-                                   OneDecimal(NearestRank(frames, 0.5) / 60.0) + "," +
-                                   OneDecimal(NearestRank(frames, 0.9) / 60.0) + "," +
-                                   std::to_string(toOpponents) + "," + std::to_string(toMisses) + "," +
-                                   std::to_string(attempts - wins - toOpponents - toMisses) + "," +
-                                   std::to_string(NearestRank(scores, 0.5)) + ",";
-        EXPECT_EQ(line.substr(0, line.rfind(',') + 1), wanted);
-        // The game's scene pays a coin for every point of a won level.
-        EXPECT_EQ(line.substr(line.rfind(',') + 1), std::to_string(wonPoints));
-    }
+    const std::vector<Expected> expected = ExpectedRows(1, Seeds, folder);
+    const int lossesSeen = ExpectRows(Slurp(folder / "one.csv"), expected);
     EXPECT_GT(lossesSeen, 0) << "the case shows no loss; raise the bot's error";
 
     const std::string chart = Slurp(folder / "chart.svg");
@@ -190,6 +209,22 @@ TEST(BalanceReport, ItsRowsAreTheHeadlessRunsItPlaysForOneProcessOrThree) {
     EXPECT_EQ(Count(chart, "<polyline"), 2);
     EXPECT_EQ(Count(chart, "<circle"), 2 * Levels);
     EXPECT_TRUE(chart.ends_with("</svg>\n"));
+}
+
+// A later range of seeds, for a second sample of the same levels: the rows are those seeds' own.
+TEST(BalanceReport, FromAFirstSeedItPlaysTheSeedsThatFollowIt) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "skythrow_balance_later";
+    fs::create_directories(folder);
+    constexpr int First = 4;
+    constexpr int Later = 2;
+    const Outcome run =
+        RunGame("", "--balance --seeds " + std::to_string(Later) + " --first-seed " + std::to_string(First) +
+                        " --levels " + std::to_string(Levels) + " --bot-error " + BotError +
+                        " --jobs 2 --csv " + (folder / "later.csv").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("balance of scenes/SampleScene.json: seeds 4 to 5, 3 levels each;", 0), 0u)
+        << run.out;
+    ExpectRows(Slurp(folder / "later.csv"), ExpectedRows(First, Later, folder));
 }
 
 } // namespace

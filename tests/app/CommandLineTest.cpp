@@ -87,8 +87,9 @@ TEST(CommandLine, EachOptionLandsInTheRunItBelongsTo) {
     ASSERT_TRUE(shot.line.run.pointer.has_value());
     EXPECT_EQ(shot.line.run.pointer->y, 20.0f);
 
-    const Parsed balance = Parse({"--balance", "--seeds", "7", "--levels", "5", "--jobs", "2", "--csv",
-                                  "b.csv", "--svg", "b.svg", "--bot-error", "0", "--bot-reaction", "0.5"});
+    const Parsed balance =
+        Parse({"--balance", "--seeds", "7", "--first-seed", "101", "--levels", "5", "--jobs", "2", "--csv",
+               "b.csv", "--svg", "b.svg", "--bot-error", "0", "--bot-reaction", "0.5", "--bot-targets"});
     ASSERT_EQ(balance.status, 0) << balance.err;
     EXPECT_EQ(balance.line.mode, Mode::Balance);
     EXPECT_EQ(balance.line.balance.seeds, 7);
@@ -99,6 +100,8 @@ TEST(CommandLine, EachOptionLandsInTheRunItBelongsTo) {
     EXPECT_EQ(balance.line.balance.bot.holdErrorFrames, 0);
     EXPECT_EQ(balance.line.balance.bot.pauseMinSeconds, 0.5f);
     EXPECT_EQ(balance.line.balance.bot.pauseMaxSeconds, 0.5f);
+    EXPECT_EQ(balance.line.balance.firstSeed, 101);
+    EXPECT_TRUE(balance.line.balance.bot.aimAtTargets);
 
     const Parsed record = Parse({"--record", "s.jsonl", "--seed", "4", "--trace", "w.jsonl"});
     ASSERT_EQ(record.status, 0) << record.err;

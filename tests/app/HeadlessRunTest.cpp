@@ -540,6 +540,33 @@ TEST_F(SteadyBot, EveryHoldItAimsSendsThePlayerThroughTheGateOfItsSection) {
     }
 }
 
+// Out for points, the bot throws at what each section offers in its lane before it goes for the
+// gate. The first level's sections put more than its PointsToSolve in the player's lane, so a
+// player who hits them reaches it on the way through, coins and all.
+class TargetBot : public BotInGameScene {
+protected:
+    TargetBot() : BotInGameScene({.aimAtTargets = true}) {}
+};
+
+TEST_F(TargetBot, ReachesTheFirstLevelsPointsToSolveOnTheWayThrough) {
+    StepFrames(1);
+    flow::MyGameManager::Instance()->GoToNextLevel_Start();
+    const int goal = flow::LevelSectionSpawner::Instance()->CurrentLevelData.PointsToSolve;
+    ASSERT_GT(goal, 0);
+    const bool decided = StepUntil(
+        [&] {
+            return events.Count(flow::GameEvents::SectionCompleted) +
+                       events.Count(flow::GameEvents::GameOver) >
+                   0;
+        },
+        60 * 120);
+    ASSERT_TRUE(decided) << "nobody finished the level";
+    EXPECT_EQ(events.Count(flow::GameEvents::SectionCompleted), 1) << "won, for all the throws at targets";
+    EXPECT_GT(bot.TargetHolds(), 0);
+    EXPECT_GE(flow::MyGameManager::Instance()->ScorePlayer, goal)
+        << "target throws: " << bot.TargetHolds() << " of " << bot.Holds();
+}
+
 TEST_F(BotInGameScene, TheGoalZoneIsTheGateOfTheSectionTheThrowerStandsOn) {
     StepFrames(1);
     flow::MyGameManager::Instance()->GoToNextLevel_Start();
