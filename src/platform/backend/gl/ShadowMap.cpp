@@ -24,10 +24,9 @@ ShadowMap::ShadowMap(std::string& error)
     }
 }
 
-bool ShadowMap::MakeTarget() {
-    targetTried_ = true;
-    texture_ = MakeTexture();
-    gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
+bool ShadowMap::MakeTarget(DepthTarget& target) {
+    target.texture = MakeTexture();
+    gl.BindTexture(GL_TEXTURE_2D, target.texture.Id());
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Texels, Texels, 0, GL_DEPTH_COMPONENT,
                   GL_UNSIGNED_INT, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -38,35 +37,52 @@ bool ShadowMap::MakeTarget() {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     gl.BindTexture(GL_TEXTURE_2D, 0);
 
-    GLint previous = 0;
-    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    framebuffer_ = MakeFramebuffer();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_.Id(), 0);
+    target.framebuffer = MakeFramebuffer();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.Id());
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture.Id(), 0);
     const GLenum none = GL_NONE;
     gl.DrawBuffers(1, &none);
     gl.ReadBuffer(GL_NONE);
-    targetReady_ = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool ShadowMap::MakeTargets() {
+    targetTried_ = true;
+    GLint previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    // Both are made whatever the first fails, so neither is left half made.
+    const bool settled = MakeTarget(settled_);
+    const bool full = MakeTarget(full_);
+    targetReady_ = settled && full;
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return targetReady_;
 }
 
-bool ShadowMap::Begin(const ShadowFrame& frame) {
-    if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTarget()) || !targetReady_) {
+bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer) {
+    if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTargets()) || !targetReady_) {
         return false;
     }
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
     gl.GetIntegerv(GL_VIEWPORT, previousViewport_);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
     gl.Disable(GL_SCISSOR_TEST);
-    gl.Viewport(0, 0, Texels, Texels);
-    gl.DepthMask(GL_TRUE);
-    gl.ClearDepthf(1.0f);
-    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, Target(layer).framebuffer.Id());
+    if (layer == Layer::Settled) {
+        gl.Viewport(0, 0, Texels, Texels);
+        gl.DepthMask(GL_TRUE);
+        gl.ClearDepthf(1.0f);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        // NOTE: a straight copy of the whole texture, which a software rasteriser does as one
+        // memory copy, cheaper than clearing and far cheaper than drawing the settled casters.
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, settled_.framebuffer.Id());
+        gl.BlitFramebuffer(0, 0, Texels, Texels, 0, 0, Texels, Texels, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, full_.framebuffer.Id());
+    }
     // Drawing stays one texel inside the edge, so the border keeps "nothing there".
     gl.Viewport(1, 1, Texels - 2, Texels - 2);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
     // Both faces cast: planes and open shapes shadow from either side.
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_BLEND);
@@ -74,7 +90,17 @@ bool ShadowMap::Begin(const ShadowFrame& frame) {
     gl.PolygonOffset(SlopeBias, ConstantBias);
     program_.Use();
     GlProgram::Set(worldToLight_, frame.worldToLight);
+    SetFrame(frame);
+    reading_ = layer;
+    return true;
+}
 
+void ShadowMap::ReadSettled(const ShadowFrame& frame) {
+    SetFrame(frame);
+    reading_ = Layer::Settled;
+}
+
+void ShadowMap::SetFrame(const ShadowFrame& frame) {
     // Clip -1..1 to the inner texels' texture coordinates (and depth to 0..1).
     const float inner = static_cast<float>(Texels - 2) / static_cast<float>(Texels);
     const float edge = 1.0f / static_cast<float>(Texels);
@@ -83,7 +109,6 @@ bool ShadowMap::Begin(const ShadowFrame& frame) {
     toTexture = glm::scale(toTexture, glm::vec3(0.5f * inner, 0.5f * inner, 0.5f));
     worldToTexture_ = toTexture * frame.worldToLight;
     texelSize_ = frame.texelSize;
-    return true;
 }
 
 void ShadowMap::End() {
