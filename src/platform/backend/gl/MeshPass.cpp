@@ -298,7 +298,24 @@ bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
     if (!program_.IsValid() || casterCount_ == 0 || !frame.valid) {
         return false;
     }
-    if (!SettledLayerHolds(frame)) {
+    const bool boxHeld = frame.worldToLight == lastFrame_.worldToLight;
+    lastFrame_ = frame;
+    const bool holds = SettledLayerHolds(frame);
+    if (!holds && !boxHeld) {
+        // The box moves (the camera follows, a caster reaches past the others): a kept layer
+        // would be drawn anew every frame, so every caster goes straight into the full layer.
+        settledDrawn_ = false;
+        if (!shadows.Begin(frame, ShadowMap::Layer::Full, ShadowMap::Start::Cleared)) {
+            return false;
+        }
+        for (int batch = 0; batch < BatchCount; ++batch) {
+            DrawCasterRange(batch, 0, batches_[static_cast<std::size_t>(batch)].casters);
+        }
+        gl.BindVertexArray(0);
+        shadows.End();
+        return true;
+    }
+    if (!holds) {
         if (!shadows.Begin(frame, ShadowMap::Layer::Settled)) {
             settledDrawn_ = false;
             return false;
@@ -323,7 +340,7 @@ bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
         shadows.ReadSettled(frame);
         return true;
     }
-    if (!shadows.Begin(frame, ShadowMap::Layer::Full)) {
+    if (!shadows.Begin(frame, ShadowMap::Layer::Full, ShadowMap::Start::FromSettled)) {
         return false;
     }
     for (int batch = 0; batch < BatchCount; ++batch) {

@@ -40,8 +40,9 @@ public:
     // uploads their instances; round shapes that look small from `viewer` draw coarsely.
     void Prepare(RenderSystem& render, const Camera* viewer = nullptr);
     // Draws the shadow casters Prepare gathered into `shadows` for its frame; false when there
-    // was nothing to draw or the map could not be bound. Casters that have not moved since the settled layer was drawn are drawn into it only when
-    // it no longer holds exactly them for this box; the rest are drawn over a copy of it.
+    // was nothing to draw or the map could not be bound. Casters that have not moved since the settled layer
+    // was drawn are drawn into it only when it no longer holds exactly them for this box; the rest are drawn
+    // over a copy of it.
     bool DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame);
     // Draws what Prepare gathered for one camera; its viewport is already set. Lit batches test
     // against `shadows` when given (filled for this camera).
@@ -136,6 +137,8 @@ private:
     // count and the models of its casters, in order.
     bool settledDrawn_ = false;
     ShadowFrame settledFrame_;
+    // The box of the frame before: the settled layer is drawn only once the box holds still.
+    ShadowFrame lastFrame_;
     std::uint64_t settledStamp_ = 0;
     std::array<std::size_t, BatchCount> settledCounts_{};
     std::vector<glm::mat4> settledModels_;

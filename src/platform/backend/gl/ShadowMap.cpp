@@ -58,7 +58,7 @@ bool ShadowMap::MakeTargets() {
     return targetReady_;
 }
 
-bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer) {
+bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer, Start start) {
     if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTargets()) || !targetReady_) {
         return false;
     }
@@ -66,14 +66,14 @@ bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer) {
     gl.GetIntegerv(GL_VIEWPORT, previousViewport_);
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, Target(layer).framebuffer.Id());
-    if (layer == Layer::Settled) {
+    gl.DepthMask(GL_TRUE);
+    if (layer == Layer::Settled || start == Start::Cleared) {
         gl.Viewport(0, 0, Texels, Texels);
-        gl.DepthMask(GL_TRUE);
         gl.ClearDepthf(1.0f);
         gl.Clear(GL_DEPTH_BUFFER_BIT);
     } else {
         // NOTE: a straight copy of the whole texture, which a software rasteriser does as one
-        // memory copy, cheaper than clearing and far cheaper than drawing the settled casters.
+        // memory copy, about what a clear costs and far less than drawing the settled casters.
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, settled_.framebuffer.Id());
         gl.BlitFramebuffer(0, 0, Texels, Texels, 0, 0, Texels, Texels, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         gl.BindFramebuffer(GL_FRAMEBUFFER, full_.framebuffer.Id());
@@ -82,7 +82,6 @@ bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer) {
     gl.Viewport(1, 1, Texels - 2, Texels - 2);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
-    gl.DepthMask(GL_TRUE);
     // Both faces cast: planes and open shapes shadow from either side.
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_BLEND);

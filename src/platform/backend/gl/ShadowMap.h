@@ -30,17 +30,15 @@ public:
 
     [[nodiscard]] bool IsValid() const { return program_.IsValid(); }
 
-    enum class Layer {
-        // Cleared to "nothing there" when begun.
-        Settled,
-        // A copy of the settled layer when begun.
-        Full,
-    };
+    enum class Layer { Settled, Full };
+    // What a layer holds when begun: "nothing there", or (the full layer only) a copy of the
+    // settled layer.
+    enum class Start { Cleared, FromSettled };
 
     // Makes the layer the target for `frame`'s box, viewport and depth state set, the depth
     // program in use with its matrix; receivers will read this layer. False (nothing bound) when
     // the driver refuses the targets.
-    bool Begin(const ShadowFrame& frame, Layer layer);
+    bool Begin(const ShadowFrame& frame, Layer layer, Start start = Start::Cleared);
     // Puts back the framebuffer and viewport that were bound before Begin.
     void End();
     // Receivers read the settled layer as it is, for `frame`'s box (the one it was drawn for).
