@@ -320,10 +320,11 @@ TEST_F(GlFrame, AShadowFollowsABoxThatMovesStopsOrGoesWhileTheStillOneKeepsItsOw
         SCOPED_TRACE("both standing");
         expectShadows(DrawFrame(), true, true, false);
     }
-    mover.GetTransform().SetPosition({2.5f, -1.0f, 6.0f});
-    {
-        SCOPED_TRACE("the mover moved");
-        expectShadows(DrawFrame(), true, false, true);
+    // Back and forth on consecutive frames: each frame must take back the last one's shadow.
+    for (const float x : {2.5f, 0.0f, 2.5f}) {
+        SCOPED_TRACE(x);
+        mover.GetTransform().SetPosition({x, -1.0f, 6.0f});
+        expectShadows(DrawFrame(), true, x == 0.0f, x == 2.5f);
     }
     {
         SCOPED_TRACE("the mover stopped there");

@@ -294,6 +294,21 @@ void MeshPass::DrawCasterRange(int batch, std::size_t from, std::size_t to) cons
                              static_cast<GLsizei>(to - from));
 }
 
+MeshBounds MeshPass::MovingBounds() const {
+    glm::vec3 low(1e30f);
+    glm::vec3 high(-1e30f);
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+        const MeshBounds local = LocalBoundsOf(static_cast<PrimitiveMesh>(MeshOfBatch(batch) % MeshKinds));
+        for (std::size_t i = slice.first + slice.settled; i < slice.first + slice.casters; ++i) {
+            const MeshBounds bounds = local.Transformed(staged_[i].model);
+            low = glm::min(low, bounds.Min());
+            high = glm::max(high, bounds.Max());
+        }
+    }
+    return {(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
 bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
     if (!program_.IsValid() || casterCount_ == 0 || !frame.valid) {
         return false;
@@ -340,7 +355,7 @@ bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
         shadows.ReadSettled(frame);
         return true;
     }
-    if (!shadows.Begin(frame, ShadowMap::Layer::Full, ShadowMap::Start::FromSettled)) {
+    if (!shadows.BeginOverSettled(frame, MovingBounds())) {
         return false;
     }
     for (int batch = 0; batch < BatchCount; ++batch) {

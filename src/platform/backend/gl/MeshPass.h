@@ -107,6 +107,8 @@ private:
     void BindBatch(int batch, const GpuMesh& mesh, std::size_t skip = 0) const;
     // Draws instances `from` to `to` of the batch into the shadow layer begun.
     void DrawCasterRange(int batch, std::size_t from, std::size_t to) const;
+    // The world box around this frame's moving casters.
+    [[nodiscard]] MeshBounds MovingBounds() const;
     // Whether the settled layer was drawn for this box with exactly this frame's settled casters.
     [[nodiscard]] bool SettledLayerHolds(const ShadowFrame& frame) const;
     void DrawBatch(int batch, GLint lit) const;

@@ -1,6 +1,8 @@
 // The depth target, made once on first use, and the passage into and out of it.
 #include "platform/backend/gl/ShadowMap.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backend/gl/GlShaders.h"
@@ -58,6 +60,37 @@ bool ShadowMap::MakeTargets() {
     return targetReady_;
 }
 
+ShadowMap::TexelRect ShadowMap::TexelsCovering(const ShadowFrame& frame, const MeshBounds& box) {
+    glm::vec2 low(1e30f);
+    glm::vec2 high(-1e30f);
+    const glm::vec3 a = box.Min();
+    const glm::vec3 b = box.Max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip =
+            frame.worldToLight *
+            glm::vec4((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z, 1.0f);
+        low = glm::min(low, glm::vec2(clip));
+        high = glm::max(high, glm::vec2(clip));
+    }
+    // Clip -1..1 spans the inner texels, one in from the edge; two texels more on each side.
+    constexpr int Margin = 2;
+    const float inner = static_cast<float>(Texels - 2);
+    const auto texel = [inner](float clip) { return 1.0f + (clip * 0.5f + 0.5f) * inner; };
+    const auto clamped = [](float value) {
+        return static_cast<GLint>(glm::clamp(value, 0.0f, static_cast<float>(Texels)));
+    };
+    return {clamped(std::floor(texel(low.x)) - Margin), clamped(std::floor(texel(low.y)) - Margin),
+            clamped(std::ceil(texel(high.x)) + Margin), clamped(std::ceil(texel(high.y)) + Margin)};
+}
+
+bool ShadowMap::BeginOverSettled(const ShadowFrame& frame, const MeshBounds& drawn) {
+    if (!Begin(frame, Layer::Full, Start::FromSettled)) {
+        return false;
+    }
+    fullDiffers_ = TexelsCovering(frame, drawn);
+    return true;
+}
+
 bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer, Start start) {
     if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTargets()) || !targetReady_) {
         return false;
@@ -71,11 +104,13 @@ bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer, Start start) {
         gl.Viewport(0, 0, Texels, Texels);
         gl.ClearDepthf(1.0f);
         gl.Clear(GL_DEPTH_BUFFER_BIT);
-    } else {
-        // NOTE: a straight copy of the whole texture, which a software rasteriser does as one
-        // memory copy, about what a clear costs and far less than drawing the settled casters.
+        fullDiffers_ = {};
+    } else if (fullDiffers_.x0 < fullDiffers_.x1 && fullDiffers_.y0 < fullDiffers_.y1) {
+        // NOTE: a straight copy of where the moving casters were, which a software rasteriser
+        // does as a memory copy, far cheaper than drawing the settled casters again.
+        const TexelRect& r = fullDiffers_;
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, settled_.framebuffer.Id());
-        gl.BlitFramebuffer(0, 0, Texels, Texels, 0, 0, Texels, Texels, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl.BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         gl.BindFramebuffer(GL_FRAMEBUFFER, full_.framebuffer.Id());
     }
     // Drawing stays one texel inside the edge, so the border keeps "nothing there".

@@ -39,6 +39,9 @@ public:
     // program in use with its matrix; receivers will read this layer. False (nothing bound) when
     // the driver refuses the targets.
     bool Begin(const ShadowFrame& frame, Layer layer, Start start = Start::Cleared);
+    // Begins the full layer as a copy of the settled one for casters inside `drawn` (a world
+    // box): only the texels where the full layer last differed are copied back.
+    bool BeginOverSettled(const ShadowFrame& frame, const MeshBounds& drawn);
     // Puts back the framebuffer and viewport that were bound before Begin.
     void End();
     // Receivers read the settled layer as it is, for `frame`'s box (the one it was drawn for).
@@ -51,6 +54,16 @@ public:
     [[nodiscard]] GLuint Texture() const { return Target(reading_).texture.Id(); }
 
 private:
+    // Texels [x0, x1) x [y0, y1).
+    struct TexelRect {
+        GLint x0 = 0;
+        GLint y0 = 0;
+        GLint x1 = Texels;
+        GLint y1 = Texels;
+    };
+    // The texels a world box covers in `frame`'s map, with a margin for rasterising.
+    [[nodiscard]] static TexelRect TexelsCovering(const ShadowFrame& frame, const MeshBounds& box);
+
     struct DepthTarget {
         GlTexture texture;
         GlFramebuffer framebuffer;
@@ -68,6 +81,8 @@ private:
     DepthTarget settled_;
     DepthTarget full_;
     Layer reading_ = Layer::Settled;
+    // Where the full layer may differ from the settled one (all of it after either is cleared).
+    TexelRect fullDiffers_;
     // Whether making the target was tried, and whether it worked.
     bool targetTried_ = false;
     bool targetReady_ = false;
