@@ -314,8 +314,10 @@ TEST_F(GlFrame, AShadowFollowsABoxThatMovesStopsOrGoesWhileTheStillOneKeepsItsOw
         EXPECT_TRUE(IsColor(frame.At(behind(2.5f).x, behind(2.5f).y), right ? ambient : lit, 3)) << "right";
     };
 
-    // Two frames: the second draws both as settled.
-    DrawFrame();
+    // Frames enough (over half a second's) for what stands still to settle into the kept layer.
+    for (int frame = 0; frame < 40; ++frame) {
+        DrawFrame();
+    }
     {
         SCOPED_TRACE("both standing");
         expectShadows(DrawFrame(), true, true, false);
@@ -327,9 +329,10 @@ TEST_F(GlFrame, AShadowFollowsABoxThatMovesStopsOrGoesWhileTheStillOneKeepsItsOw
         expectShadows(DrawFrame(), true, x == 0.0f, x == 2.5f);
     }
     {
-        SCOPED_TRACE("the mover stopped there");
-        expectShadows(DrawFrame(), true, false, true);
-        expectShadows(DrawFrame(), true, false, true);
+        SCOPED_TRACE("the mover stopped there, long enough to settle");
+        for (int frame = 0; frame < 40; ++frame) {
+            expectShadows(DrawFrame(), true, false, true);
+        }
     }
     still.GetEntity().SetActive(false);
     {

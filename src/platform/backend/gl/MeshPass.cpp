@@ -164,6 +164,9 @@ void MeshPass::Gather(const MeshRenderer& renderer) {
     const bool casts = lit && !seeThrough;
     if (casts && renderer.GetTransform().WorldPoseChangedInWalkSince(settledStamp_)) {
         gatheringMoving_[batch].push_back(instance);
+        if (!renderer.GetTransform().WorldPoseChangedInWalkSince(StillSince())) {
+            ++restedMovers_;
+        }
     } else {
         gathering_[batch].push_back(instance);
     }
@@ -202,6 +205,11 @@ void MeshPass::Prepare(RenderSystem& render, const Camera* viewer) {
     }
     casterCount_ = 0;
     casterBounds_ = {};
+    // The stamp as this frame starts to draw: StillFrames frames later, whatever has not
+    // changed since has stood still that long.
+    ++framesPrepared_;
+    stillSince_[framesPrepared_ % StillFrames] = Transform::LatestChangeStamp();
+    restedMovers_ = 0;
     // No game code runs during the walk, so the transforms' change answers can be kept.
     Transform::BeginChangeWalk();
     render.Renderers().ForEach([this](MeshRenderer& renderer) { Gather(renderer); });
@@ -313,12 +321,15 @@ bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
     if (!program_.IsValid() || casterCount_ == 0 || !frame.valid) {
         return false;
     }
-    const bool boxHeld = frame.worldToLight == lastFrame_.worldToLight;
+    boxHeldFrames_ = frame.worldToLight == lastFrame_.worldToLight ? boxHeldFrames_ + 1 : 0;
     lastFrame_ = frame;
-    const bool holds = SettledLayerHolds(frame);
+    const bool boxHeld = boxHeldFrames_ >= BoxHeldFrames;
+    // Moving casters that have come to rest join the layer.
+    const bool holds = SettledLayerHolds(frame) && restedMovers_ == 0;
     if (!holds && !boxHeld) {
-        // The box moves (the camera follows, a caster reaches past the others): a kept layer
-        // would be drawn anew every frame, so every caster goes straight into the full layer.
+        // The box moves or has only just stopped (the camera follows, a caster reaches past the
+        // others): a kept layer would be drawn anew every few frames, so every caster goes
+        // straight into the full layer.
         settledDrawn_ = false;
         if (!shadows.Begin(frame, ShadowMap::Layer::Full, ShadowMap::Start::Cleared)) {
             return false;
@@ -348,8 +359,9 @@ bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
         shadows.End();
         settledDrawn_ = true;
         settledFrame_ = frame;
-        // Whatever moves from now on leaves the settled layer.
-        settledStamp_ = Transform::LatestChangeStamp();
+        // Whatever moved in the last frames stays with the moving casters, so that one moving
+        // by fits and starts does not make the layer be drawn again each time it stops.
+        settledStamp_ = StillSince();
     }
     if (casterCount_ == settledModels_.size()) {
         shadows.ReadSettled(frame);

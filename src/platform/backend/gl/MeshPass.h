@@ -139,9 +139,24 @@ private:
     // count and the models of its casters, in order.
     bool settledDrawn_ = false;
     ShadowFrame settledFrame_;
-    // The box of the frame before: the settled layer is drawn only once the box holds still.
+    // The box of the frame before, and for how many frames it has held: the settled layer is
+    // drawn only once the box has held for BoxHeldFrames.
+    static constexpr int BoxHeldFrames = 4;
     ShadowFrame lastFrame_;
+    int boxHeldFrames_ = 0;
     std::uint64_t settledStamp_ = 0;
+    // Frames a caster must have stood still to join the settled layer (half a second at 60 fps),
+    // and the change stamp as each of the last that many frames was prepared.
+    static constexpr std::size_t StillFrames = 30;
+    std::array<std::uint64_t, StillFrames> stillSince_{};
+    std::size_t framesPrepared_ = 0;
+    // Moving casters in this frame's Prepare that have stood still since StillSince().
+    std::size_t restedMovers_ = 0;
+    // The stamp of the oldest frame kept: what has not changed since has stood still for
+    // StillFrames frames.
+    [[nodiscard]] std::uint64_t StillSince() const {
+        return stillSince_[(framesPrepared_ + 1) % StillFrames];
+    }
     std::array<std::size_t, BatchCount> settledCounts_{};
     std::vector<glm::mat4> settledModels_;
     std::array<Batch, BatchCount> batches_{};
