@@ -20,7 +20,7 @@ namespace sky::platform {
 class ShadowMap {
 public:
     // Texels along each side; the outermost ring stays empty, so boxes are fitted to Texels - 2.
-    // About a fifth of a unit each over the game's usual view; 4 MB of 24-bit depth. Its size
+    // About a fifth of a unit each over the game's usual view; 4 MB of 24-bit depth a layer. Its size
     // barely changes the frame's cost on a software rasteriser (the lookups dominate).
     static constexpr int Texels = 1024;
 
