@@ -162,12 +162,16 @@ void MeshPass::Gather(const MeshRenderer& renderer) {
         return;
     }
     const bool casts = lit && !seeThrough;
-    if (casts && renderer.GetTransform().WorldPoseChangedInWalkSince(settledStamp_)) {
+    const Transform& pose = renderer.GetTransform();
+    if (casts && pose.WorldPoseChangedInWalkSince(settledStamp_) &&
+        pose.WorldPoseChangedInWalkSince(StillSince())) {
         gatheringMoving_[batch].push_back(instance);
-        if (!renderer.GetTransform().WorldPoseChangedInWalkSince(StillSince())) {
+    } else {
+        // A caster that moved since the settled layer was drawn but has stood still long
+        // enough since is laid out with the settled ones: the layer is drawn again with it.
+        if (casts && pose.WorldPoseChangedInWalkSince(settledStamp_)) {
             ++restedMovers_;
         }
-    } else {
         gathering_[batch].push_back(instance);
     }
     if (casts) {

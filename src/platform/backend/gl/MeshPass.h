@@ -84,7 +84,8 @@ private:
         std::size_t first = 0;
         std::size_t count = 0;
         // The first `casters` of the batch cast shadows, and of those the first `settled` have
-        // not moved since the settled layer was drawn.
+        // not moved since the settled layer was drawn (or have come to rest since, when it is
+        // about to be drawn again).
         std::size_t settled = 0;
         std::size_t casters = 0;
     };
@@ -150,7 +151,8 @@ private:
     static constexpr std::size_t StillFrames = 30;
     std::array<std::uint64_t, StillFrames> stillSince_{};
     std::size_t framesPrepared_ = 0;
-    // Moving casters in this frame's Prepare that have stood still since StillSince().
+    // Casters in this frame's Prepare that moved since the settled layer was drawn but have
+    // stood still since StillSince(): laid out as settled, they make the layer be drawn again.
     std::size_t restedMovers_ = 0;
     // The stamp of the oldest frame kept: what has not changed since has stood still for
     // StillFrames frames.
