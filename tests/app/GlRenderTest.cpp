@@ -286,6 +286,67 @@ TEST_F(GlFrame, TheSunsShadowDarkensTheGroundBehindABoxOnlyWithinTheShadowDistan
     EXPECT_TRUE(IsColor(plain.At(shaded.x, shaded.y), lit, 3)) << "distance 0 draws no shadow";
 }
 
+// Casters that stay put are kept in the map from frame to frame; one that moves, stops or goes
+// away must take its shadow with it, and the one left standing keeps its own.
+TEST_F(GlFrame, AShadowFollowsABoxThatMovesStopsOrGoesWhileTheStillOneKeepsItsOwn) {
+    Camera& camera = AddCamera();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    AddMesh("Ground", PrimitiveMesh::Plane, {0.0f, -2.0f, 10.0f}, MakeMaterial("Lit", white))
+        .GetTransform()
+        .SetLocalScale({4.0f, 1.0f, 4.0f});
+    MeshRenderer& still =
+        AddMesh("Still", PrimitiveMesh::Box, {-2.5f, -1.0f, 6.0f}, MakeMaterial("Lit", white));
+    MeshRenderer& mover =
+        AddMesh("Mover", PrimitiveMesh::Box, {0.0f, -1.0f, 6.0f}, MakeMaterial("Lit", white));
+    RenderSystem::Of(world).GetRenderSettings().lightDirection = {0.0f, -1.0f, 1.0f};
+    RenderSystem::Of(world).GetQuality().shadowDistance = 150.0f;
+    // On the ground behind each place a box can stand (as in the test above).
+    const auto behind = [&camera](float x) {
+        const glm::vec3 screen = camera.WorldToScreenPoint({x, -2.0f, 6.5f});
+        return glm::ivec2(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const float sunlit = 0.3f + 0.6f * std::sqrt(0.5f);
+    const Color ambient{0.3f, 0.3f, 0.3f, 1.0f};
+    const Color lit{sunlit, sunlit, sunlit, 1.0f};
+    const auto expectShadows = [&](const FramePixels& frame, bool left, bool middle, bool right) {
+        EXPECT_TRUE(IsColor(frame.At(behind(-2.5f).x, behind(-2.5f).y), left ? ambient : lit, 3)) << "left";
+        EXPECT_TRUE(IsColor(frame.At(behind(0.0f).x, behind(0.0f).y), middle ? ambient : lit, 3)) << "middle";
+        EXPECT_TRUE(IsColor(frame.At(behind(2.5f).x, behind(2.5f).y), right ? ambient : lit, 3)) << "right";
+    };
+
+    // Frames enough (over half a second's) for what stands still to settle into the kept layer.
+    for (int frame = 0; frame < 40; ++frame) {
+        DrawFrame();
+    }
+    {
+        SCOPED_TRACE("both standing");
+        expectShadows(DrawFrame(), true, true, false);
+    }
+    // Back and forth on consecutive frames: each frame must take back the last one's shadow.
+    for (const float x : {2.5f, 0.0f, 2.5f}) {
+        SCOPED_TRACE(x);
+        mover.GetTransform().SetPosition({x, -1.0f, 6.0f});
+        expectShadows(DrawFrame(), true, x == 0.0f, x == 2.5f);
+    }
+    {
+        SCOPED_TRACE("the mover stopped there, long enough to settle");
+        for (int frame = 0; frame < 40; ++frame) {
+            expectShadows(DrawFrame(), true, false, true);
+        }
+    }
+    still.GetEntity().SetActive(false);
+    {
+        SCOPED_TRACE("the still one went away");
+        expectShadows(DrawFrame(), false, false, true);
+    }
+    mover.GetTransform().SetPosition({0.0f, -1.0f, 6.0f});
+    {
+        SCOPED_TRACE("the mover came back");
+        expectShadows(DrawFrame(), false, true, false);
+        expectShadows(DrawFrame(), false, true, false);
+    }
+}
+
 TEST_F(GlFrame, LinesParticlesAndWorldTextsDrawInTheScene) {
     AddCamera();
     auto& line = world.CreateEntity("Aim").AddComponent<LineRenderer>();

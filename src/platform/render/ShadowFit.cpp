@@ -18,6 +18,10 @@ namespace {
 constexpr float SideStep = 4.0f;
 // World units added before and behind the casters, so that none touches the box's faces.
 constexpr float DepthMargin = 1.0f;
+// The box's near and far faces move in steps of this many world units, so that a caster moving
+// a little at the ends of the range (a knife in flight) leaves the box, and with it the map of
+// the casters that stay put, as it was.
+constexpr float DepthStep = 4.0f;
 
 struct Span {
     glm::vec3 min{1e30f};
@@ -73,8 +77,8 @@ ShadowFrame FitShadowFrame(const ShadowViewSlice& view, glm::vec3 lightDirection
     const float side = (std::ceil(size / SideStep) + 1.0f) * SideStep;
     const float texel = side / static_cast<float>(texels);
     const glm::vec2 corner = glm::floor(from / texel) * texel;
-    const float nearest = casting.min.z - DepthMargin;
-    const float farthest = casting.max.z + DepthMargin;
+    const float nearest = std::floor((casting.min.z - DepthMargin) / DepthStep) * DepthStep;
+    const float farthest = std::ceil((casting.max.z + DepthMargin) / DepthStep) * DepthStep;
 
     frame.worldToLight =
         glm::orthoLH_NO(corner.x, corner.x + side, corner.y, corner.y + side, nearest, farthest) * toLight;

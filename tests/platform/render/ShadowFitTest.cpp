@@ -1,6 +1,7 @@
 // Fitting the sun's shadow box to a view: nothing to fit without a caster in view, every caster
 // in view inside the box, and a camera that moves a little keeps the texel size and moves the
-// box by whole texels only, so shadow edges stay put on screen.
+// box by whole texels only, so shadow edges stay put on screen, and a caster that reaches a
+// little higher leaves the box as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,19 @@ TEST(ShadowFit, ASmallCameraMoveKeepsTheTexelSizeAndMovesTheBoxByWholeTexels) {
     EXPECT_GE(std::abs(shiftX) + std::abs(shiftY), 1.0f) << "the box followed the camera";
     EXPECT_NEAR(shiftX, std::round(shiftX), 0.02f);
     EXPECT_NEAR(shiftY, std::round(shiftY), 0.02f);
+}
+
+TEST(ShadowFit, ACasterReachingALittleHigherLeavesTheBoxAsItWas) {
+    // The view bounds the box across the light; the casters' height only its depth.
+    const MeshBounds everywhere{{0.0f, 0.0f, 0.0f}, {400.0f, 2.5f, 400.0f}};
+    const MeshBounds higher{{0.0f, 0.2f, 0.0f}, {400.0f, 2.7f, 400.0f}};
+    const ShadowFrame before = FitShadowFrame(FollowView(), Sun, everywhere, Texels);
+    const ShadowFrame after = FitShadowFrame(FollowView(), Sun, higher, Texels);
+    ASSERT_TRUE(before.valid && after.valid);
+    EXPECT_EQ(before.worldToLight, after.worldToLight);
+    // Far higher, and the box grows to hold it.
+    const MeshBounds tower{{0.0f, 10.0f, 0.0f}, {400.0f, 12.5f, 400.0f}};
+    EXPECT_NE(FitShadowFrame(FollowView(), Sun, tower, Texels).worldToLight, before.worldToLight);
 }
 
 } // namespace

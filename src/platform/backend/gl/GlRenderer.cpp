@@ -92,7 +92,8 @@ void GlRenderer::DrawFrame(World& world) {
     const Screen& screen = render.GetScreen();
 
     ResetState();
-    meshes_.Prepare(render);
+    const Camera* main = Camera::Main(world);
+    meshes_.Prepare(render, main);
     // Lowest depth first, so higher ones draw over them; equal depths in joining order.
     cameras_.clear();
     render.Cameras().ForEach([this](Camera& camera) {
@@ -105,7 +106,7 @@ void GlRenderer::DrawFrame(World& world) {
     // NOTE: the shadow map is drawn before anything goes to the screen: on a software
     // rasteriser each switch of the target with work queued on it costs a whole flush.
     shadowsReady_ = false;
-    if (const Camera* main = Camera::Main(world); main != nullptr) {
+    if (main != nullptr) {
         shadowsReady_ = DrawShadows(render, *main);
     }
 

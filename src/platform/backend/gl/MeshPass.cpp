@@ -3,11 +3,17 @@
 // it as per-instance attributes of its shape. Lists keep their capacity from frame to frame.
 #include "platform/backend/gl/MeshPass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
+#include <glm/trigonometric.hpp>
+
 #include "platform/backend/gl/GlShaders.h"
 #include "platform/backend/gl/PrimitiveGeometry.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -55,51 +61,80 @@ MeshPass::MeshPass(std::string& error)
     shadowMap_ = shadowed_.Uniform("uShadowMap");
 
     for (int kind = 0; kind < MeshKinds; ++kind) {
-        const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(kind));
-        GpuMesh& mesh = meshes_[static_cast<std::size_t>(kind)];
-        mesh.vertexArray = MakeVertexArray();
-        mesh.vertices = MakeBuffer();
-        mesh.indices = MakeBuffer();
-        mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
-
-        gl.BindVertexArray(mesh.vertexArray.Id());
-        gl.BindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
-                      geometry.vertices.data(), GL_STATIC_DRAW);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
-                      geometry.indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        gl.EnableVertexAttribArray(shaders::MeshPosition);
-        gl.VertexAttribPointer(shaders::MeshPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        gl.EnableVertexAttribArray(shaders::MeshNormal);
-        gl.VertexAttribPointer(shaders::MeshNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        gl.EnableVertexAttribArray(shaders::MeshHeight);
-        gl.VertexAttribPointer(shaders::MeshHeight, 1, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(offsetof(MeshVertex, height)));
-        // The per-instance attributes: enabled and stepped once per instance here; their
-        // pointers move to each batch's slice when it draws.
-        for (GLuint location = shaders::InstanceModel; location <= shaders::InstanceBottomColor; ++location) {
-            gl.EnableVertexAttribArray(location);
-            gl.VertexAttribDivisor(location, 1);
-        }
+        const auto shape = static_cast<PrimitiveMesh>(kind);
+        meshes_[static_cast<std::size_t>(kind)] = Upload(BuildPrimitive(shape, Tessellation::Fine));
+        meshes_[static_cast<std::size_t>(MeshKinds + kind)] =
+            Upload(BuildPrimitive(shape, Tessellation::Coarse));
     }
     gl.BindVertexArray(0);
 
     for (std::vector<Instance>& list : gathering_) {
         list.reserve(InstanceCapacity / 4);
     }
+    for (std::vector<Instance>& list : gatheringMoving_) {
+        list.reserve(InstanceCapacity / 16);
+    }
     for (std::vector<Instance>& list : gatheringNonCasters_) {
         list.reserve(InstanceCapacity / 16);
     }
     staged_.reserve(InstanceCapacity);
+    settledModels_.reserve(InstanceCapacity);
 }
 
-int MeshPass::BatchOf(PrimitiveMesh mesh, bool lit, bool seeThrough) {
-    return (static_cast<int>(mesh) * 2 + (lit ? 0 : 1)) * 2 + (seeThrough ? 1 : 0);
+MeshPass::GpuMesh MeshPass::Upload(const MeshGeometry& geometry) {
+    GpuMesh mesh;
+    mesh.vertexArray = MakeVertexArray();
+    mesh.vertices = MakeBuffer();
+    mesh.indices = MakeBuffer();
+    mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
+
+    gl.BindVertexArray(mesh.vertexArray.Id());
+    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
+                  geometry.vertices.data(), GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
+                  geometry.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    gl.EnableVertexAttribArray(shaders::MeshPosition);
+    gl.VertexAttribPointer(shaders::MeshPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    gl.EnableVertexAttribArray(shaders::MeshNormal);
+    gl.VertexAttribPointer(shaders::MeshNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl.EnableVertexAttribArray(shaders::MeshHeight);
+    gl.VertexAttribPointer(shaders::MeshHeight, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, height)));
+    // The per-instance attributes: enabled and stepped once per instance here; their pointers
+    // move to each batch's slice when it draws.
+    for (GLuint location = shaders::InstanceModel; location <= shaders::InstanceBottomColor; ++location) {
+        gl.EnableVertexAttribArray(location);
+        gl.VertexAttribDivisor(location, 1);
+    }
+    gl.BindVertexArray(0);
+    return mesh;
+}
+
+int MeshPass::BatchOf(int shape, bool lit, bool seeThrough) {
+    return (shape * 2 + (lit ? 0 : 1)) * 2 + (seeThrough ? 1 : 0);
+}
+
+bool MeshPass::LooksSmall(PrimitiveMesh mesh, const glm::mat4& model) const {
+    if (pixelsPerUnitAtOne_ <= 0.0f || (mesh != PrimitiveMesh::Sphere && mesh != PrimitiveMesh::Capsule &&
+                                        mesh != PrimitiveMesh::Cylinder)) {
+        return false;
+    }
+    const float depth = glm::dot(glm::vec3(model[3]) - viewerPosition_, viewerForward_);
+    if (depth <= 0.0f) {
+        return false;
+    }
+    // Half the shape's longest side, in world units and then in pixels at its distance.
+    const glm::vec3 half = LocalBoundsOf(mesh).extents;
+    const float reach =
+        std::max({glm::length(glm::vec3(model[0])) * half.x, glm::length(glm::vec3(model[1])) * half.y,
+                  glm::length(glm::vec3(model[2])) * half.z});
+    return reach * pixelsPerUnitAtOne_ < SmallRadiusPixels * depth;
 }
 
 void MeshPass::Gather(const MeshRenderer& renderer) {
@@ -120,13 +155,26 @@ void MeshPass::Gather(const MeshRenderer& renderer) {
     }
     const bool seeThrough = instance.color.a < OpaqueAlpha || instance.bottomColor.a < OpaqueAlpha;
     const bool lit = shading == Shading::Lit;
-    const auto batch = static_cast<std::size_t>(BatchOf(renderer.mesh, lit, seeThrough));
+    const int shape = LooksSmall(renderer.mesh, instance.model) ? MeshKinds + mesh : mesh;
+    const auto batch = static_cast<std::size_t>(BatchOf(shape, lit, seeThrough));
     if (lit && !seeThrough && !renderer.castShadows) {
         gatheringNonCasters_[batch].push_back(instance);
         return;
     }
-    gathering_[batch].push_back(instance);
-    if (lit && !seeThrough) {
+    const bool casts = lit && !seeThrough;
+    const Transform& pose = renderer.GetTransform();
+    if (casts && pose.WorldPoseChangedInWalkSince(settledStamp_) &&
+        pose.WorldPoseChangedInWalkSince(StillSince())) {
+        gatheringMoving_[batch].push_back(instance);
+    } else {
+        // A caster that moved since the settled layer was drawn but has stood still long
+        // enough since is laid out with the settled ones: the layer is drawn again with it.
+        if (casts && pose.WorldPoseChangedInWalkSince(settledStamp_)) {
+            ++restedMovers_;
+        }
+        gathering_[batch].push_back(instance);
+    }
+    if (casts) {
         const MeshBounds bounds = LocalBoundsOf(renderer.mesh).Transformed(instance.model);
         if (casterCount_ == 0) {
             casterBounds_ = bounds;
@@ -139,8 +187,21 @@ void MeshPass::Gather(const MeshRenderer& renderer) {
     }
 }
 
-void MeshPass::Prepare(RenderSystem& render) {
+void MeshPass::Prepare(RenderSystem& render, const Camera* viewer) {
+    pixelsPerUnitAtOne_ = 0.0f;
+    if (viewer != nullptr) {
+        const Transform& pose = viewer->GetTransform();
+        viewerPosition_ = pose.GetPosition();
+        viewerForward_ = pose.Forward();
+        const float tanHalfFov = std::tan(glm::radians(viewer->fieldOfView) * 0.5f);
+        if (tanHalfFov > 0.0f) {
+            pixelsPerUnitAtOne_ = viewer->GetPixelRect().height * 0.5f / tanHalfFov;
+        }
+    }
     for (std::vector<Instance>& list : gathering_) {
+        list.clear();
+    }
+    for (std::vector<Instance>& list : gatheringMoving_) {
         list.clear();
     }
     for (std::vector<Instance>& list : gatheringNonCasters_) {
@@ -148,16 +209,29 @@ void MeshPass::Prepare(RenderSystem& render) {
     }
     casterCount_ = 0;
     casterBounds_ = {};
+    // The stamp as this frame starts to draw: StillFrames frames later, whatever has not
+    // changed since has stood still that long.
+    ++framesPrepared_;
+    stillSince_[framesPrepared_ % StillFrames] = Transform::LatestChangeStamp();
+    restedMovers_ = 0;
+    // No game code runs during the walk, so the transforms' change answers can be kept.
+    Transform::BeginChangeWalk();
     render.Renderers().ForEach([this](MeshRenderer& renderer) { Gather(renderer); });
 
     staged_.clear();
     for (int batch = 0; batch < BatchCount; ++batch) {
-        const std::vector<Instance>& list = gathering_[static_cast<std::size_t>(batch)];
-        const std::vector<Instance>& rest = gatheringNonCasters_[static_cast<std::size_t>(batch)];
+        const auto index = static_cast<std::size_t>(batch);
+        const std::vector<Instance>& list = gathering_[index];
+        const std::vector<Instance>& moving = gatheringMoving_[index];
+        const std::vector<Instance>& rest = gatheringNonCasters_[index];
         const bool casting = IsLitBatch(batch) && !IsSeeThroughBatch(batch);
-        batches_[static_cast<std::size_t>(batch)] = {staged_.size(), list.size() + rest.size(),
-                                                     casting ? list.size() : 0};
+        Batch& slice = batches_[index];
+        slice.first = staged_.size();
+        slice.count = list.size() + moving.size() + rest.size();
+        slice.settled = casting ? list.size() : 0;
+        slice.casters = casting ? list.size() + moving.size() : 0;
         staged_.insert(staged_.end(), list.begin(), list.end());
+        staged_.insert(staged_.end(), moving.begin(), moving.end());
         staged_.insert(staged_.end(), rest.begin(), rest.end());
     }
     if (program_.IsValid()) {
@@ -173,13 +247,12 @@ int MeshPass::DrawCount() const {
     return draws;
 }
 
-void MeshPass::BindBatch(int batch) const {
+void MeshPass::BindBatch(int batch, const GpuMesh& mesh, std::size_t skip) const {
     const Batch& slice = batches_[static_cast<std::size_t>(batch)];
-    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
     gl.BindVertexArray(mesh.vertexArray.Id());
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const std::size_t base = slice.first * sizeof(Instance);
+    const std::size_t base = (slice.first + skip) * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column) {
         gl.VertexAttribPointer(
             shaders::InstanceModel + column, 4, GL_FLOAT, GL_FALSE, stride,
@@ -198,24 +271,112 @@ void MeshPass::DrawBatch(int batch, GLint lit) const {
     }
     const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
     GlProgram::Set(lit, IsLitBatch(batch) ? 1 : 0);
-    BindBatch(batch);
+    BindBatch(batch, mesh);
     gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                              static_cast<GLsizei>(slice.count));
 }
 
-bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) const {
-    if (!program_.IsValid() || casterCount_ == 0 || !shadows.Begin(frame)) {
+bool MeshPass::SettledLayerHolds(const ShadowFrame& frame) const {
+    if (!settledDrawn_ || frame.worldToLight != settledFrame_.worldToLight) {
+        return false;
+    }
+    auto drawn = settledModels_.begin();
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+        if (slice.settled != settledCounts_[static_cast<std::size_t>(batch)]) {
+            return false;
+        }
+        for (std::size_t i = slice.first; i < slice.first + slice.settled; ++i, ++drawn) {
+            if (staged_[i].model != *drawn) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void MeshPass::DrawCasterRange(int batch, std::size_t from, std::size_t to) const {
+    if (from >= to) {
+        return;
+    }
+    // The sun's texels are far coarser than the difference between the cuts.
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshKinds + MeshOfBatch(batch) % MeshKinds)];
+    BindBatch(batch, mesh, from);
+    gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                             static_cast<GLsizei>(to - from));
+}
+
+MeshBounds MeshPass::MovingBounds() const {
+    glm::vec3 low(1e30f);
+    glm::vec3 high(-1e30f);
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+        const MeshBounds local = LocalBoundsOf(static_cast<PrimitiveMesh>(MeshOfBatch(batch) % MeshKinds));
+        for (std::size_t i = slice.first + slice.settled; i < slice.first + slice.casters; ++i) {
+            const MeshBounds bounds = local.Transformed(staged_[i].model);
+            low = glm::min(low, bounds.Min());
+            high = glm::max(high, bounds.Max());
+        }
+    }
+    return {(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
+bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
+    if (!program_.IsValid() || casterCount_ == 0 || !frame.valid) {
+        return false;
+    }
+    boxHeldFrames_ = frame.worldToLight == lastFrame_.worldToLight ? boxHeldFrames_ + 1 : 0;
+    lastFrame_ = frame;
+    const bool boxHeld = boxHeldFrames_ >= BoxHeldFrames;
+    // Moving casters that have come to rest join the layer.
+    const bool holds = SettledLayerHolds(frame) && restedMovers_ == 0;
+    if (!holds && !boxHeld) {
+        // The box moves or has only just stopped (the camera follows, a caster reaches past the
+        // others): a kept layer would be drawn anew every few frames, so every caster goes
+        // straight into the full layer.
+        settledDrawn_ = false;
+        if (!shadows.Begin(frame, ShadowMap::Layer::Full, ShadowMap::Start::Cleared)) {
+            return false;
+        }
+        for (int batch = 0; batch < BatchCount; ++batch) {
+            DrawCasterRange(batch, 0, batches_[static_cast<std::size_t>(batch)].casters);
+        }
+        gl.BindVertexArray(0);
+        shadows.End();
+        return true;
+    }
+    if (!holds) {
+        if (!shadows.Begin(frame, ShadowMap::Layer::Settled)) {
+            settledDrawn_ = false;
+            return false;
+        }
+        settledModels_.clear();
+        for (int batch = 0; batch < BatchCount; ++batch) {
+            const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+            settledCounts_[static_cast<std::size_t>(batch)] = slice.settled;
+            for (std::size_t i = slice.first; i < slice.first + slice.settled; ++i) {
+                settledModels_.push_back(staged_[i].model);
+            }
+            DrawCasterRange(batch, 0, slice.settled);
+        }
+        gl.BindVertexArray(0);
+        shadows.End();
+        settledDrawn_ = true;
+        settledFrame_ = frame;
+        // Whatever moved in the last frames stays with the moving casters, so that one moving
+        // by fits and starts does not make the layer be drawn again each time it stops.
+        settledStamp_ = StillSince();
+    }
+    if (casterCount_ == settledModels_.size()) {
+        shadows.ReadSettled(frame);
+        return true;
+    }
+    if (!shadows.BeginOverSettled(frame, MovingBounds())) {
         return false;
     }
     for (int batch = 0; batch < BatchCount; ++batch) {
         const Batch& slice = batches_[static_cast<std::size_t>(batch)];
-        if (slice.casters == 0) {
-            continue;
-        }
-        BindBatch(batch);
-        gl.DrawElementsInstanced(GL_TRIANGLES,
-                                 meshes_[static_cast<std::size_t>(MeshOfBatch(batch))].indexCount,
-                                 GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(slice.casters));
+        DrawCasterRange(batch, slice.settled, slice.casters);
     }
     gl.BindVertexArray(0);
     shadows.End();

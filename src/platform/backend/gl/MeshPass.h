@@ -1,14 +1,17 @@
-// MeshPass: draws the frame's mesh renderers. Renderers are sorted into batches by shape, by
-// program (lit, or unlit for "Unlit" and "Gradient") and by whether they are see-through, and
-// each batch is one instanced draw; opaque batches go first, see-through ones after them
-// without writing depth. Colours come from MeshRenderer::GetDrawColor (property block over
-// shared material). Lit opaque renderers that cast shadows lead their batch, so the sun's depth
-// pass draws the front of each such batch and nothing else; with a shadow map, lit batches draw
-// with the shadowed program. Depends on SceneProgram, ShadowMap, GlObjects and PrimitiveGeometry.
+// MeshPass: draws the frame's mesh renderers. Renderers are sorted into batches by shape (round
+// shapes that look small from the main camera in a coarser cut), by program (lit, or unlit for
+// "Unlit" and "Gradient") and by whether they are see-through, and each batch is one instanced
+// draw; opaque batches go first, see-through ones after them without writing depth. Colours
+// come from MeshRenderer::GetDrawColor (property block over shared material). Lit opaque
+// renderers that cast shadows lead their batch, those that have not moved since the shadow
+// map's settled layer was drawn first, so the sun's depth pass draws slices at the front of such
+// batches (in the coarse cut) and nothing else; with a shadow map, lit batches draw with the
+// shadowed program. Depends on SceneProgram, ShadowMap, GlObjects and PrimitiveGeometry.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 
 #include "platform/backend/gl/CameraView.h"
 #include "platform/backend/gl/GlObjects.h"
+#include "platform/backend/gl/PrimitiveGeometry.h"
 #include "platform/backend/gl/SceneProgram.h"
 #include "platform/backend/gl/ShadowMap.h"
 #include "platform/render/MeshBounds.h"
@@ -23,6 +27,7 @@
 
 namespace sky::platform {
 
+class Camera;
 class MeshRenderer;
 class RenderSystem;
 
@@ -32,11 +37,13 @@ public:
     explicit MeshPass(std::string& error);
 
     // Once per frame, before any camera draws: gathers the live renderers into batches and
-    // uploads their instances.
-    void Prepare(RenderSystem& render);
+    // uploads their instances; round shapes that look small from `viewer` draw coarsely.
+    void Prepare(RenderSystem& render, const Camera* viewer = nullptr);
     // Draws the shadow casters Prepare gathered into `shadows` for its frame; false when there
-    // was nothing to draw or the map could not be bound.
-    bool DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) const;
+    // was nothing to draw or the map could not be bound. Casters that have not moved since the settled layer
+    // was drawn are drawn into it only when it no longer holds exactly them for this box; the rest are drawn
+    // over a copy of it.
+    bool DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame);
     // Draws what Prepare gathered for one camera; its viewport is already set. Lit batches test
     // against `shadows` when given (filled for this camera).
     void Draw(const CameraView& view, const ShadowMap* shadows = nullptr) const;
@@ -50,8 +57,14 @@ public:
 
 private:
     static constexpr int MeshKinds = 6;
-    // Shape x {lit, unlit} x {opaque, see-through}.
-    static constexpr int BatchCount = MeshKinds * 2 * 2;
+    // Each shape cut finely, then each cut coarsely: the coarse round shapes draw what looks
+    // small from the main camera and every caster in the sun's depth pass.
+    static constexpr int DrawnShapes = MeshKinds * 2;
+    // Drawn shape x {lit, unlit} x {opaque, see-through}.
+    static constexpr int BatchCount = DrawnShapes * 2 * 2;
+    // Round shapes reaching less than this many pixels from their centre draw coarsely: the
+    // coarse outline then strays from the fine one by under half a pixel.
+    static constexpr float SmallRadiusPixels = 12.0f;
     // Room for a level's renderers before the lists first grow.
     static constexpr std::size_t InstanceCapacity = 1024;
 
@@ -70,19 +83,35 @@ private:
     struct Batch {
         std::size_t first = 0;
         std::size_t count = 0;
-        // The first `casters` of the batch cast shadows.
+        // The first `casters` of the batch cast shadows, and of those the first `settled` have
+        // not moved since the settled layer was drawn (or have come to rest since, when it is
+        // about to be drawn again).
+        std::size_t settled = 0;
         std::size_t casters = 0;
     };
 
     // A batch's number packs its three keys, see-through last, so that even numbers are the
-    // opaque batches: ((shape * 2) + unlit) * 2 + seeThrough.
-    [[nodiscard]] static int BatchOf(PrimitiveMesh mesh, bool lit, bool seeThrough);
+    // opaque batches: ((shape * 2) + unlit) * 2 + seeThrough, the shape counting the coarse
+    // ones after the fine.
+    [[nodiscard]] static int BatchOf(int shape, bool lit, bool seeThrough);
+    // Whether a round shape with this model looks small enough from the main camera to draw
+    // coarsely.
+    [[nodiscard]] bool LooksSmall(PrimitiveMesh mesh, const glm::mat4& model) const;
     [[nodiscard]] static int MeshOfBatch(int batch) { return batch / 4; }
     [[nodiscard]] static bool IsLitBatch(int batch) { return (batch / 2) % 2 == 0; }
     [[nodiscard]] static bool IsSeeThroughBatch(int batch) { return batch % 2 == 1; }
     void Gather(const MeshRenderer& renderer);
-    // Points the shape's per-instance attributes at the batch's slice.
-    void BindBatch(int batch) const;
+    // Makes the shape's buffers and attribute layout.
+    [[nodiscard]] static GpuMesh Upload(const MeshGeometry& geometry);
+    // Binds `mesh` (the batch's shape, at the detail of the pass) with its per-instance
+    // attributes pointing at the batch's slice.
+    void BindBatch(int batch, const GpuMesh& mesh, std::size_t skip = 0) const;
+    // Draws instances `from` to `to` of the batch into the shadow layer begun.
+    void DrawCasterRange(int batch, std::size_t from, std::size_t to) const;
+    // The world box around this frame's moving casters.
+    [[nodiscard]] MeshBounds MovingBounds() const;
+    // Whether the settled layer was drawn for this box with exactly this frame's settled casters.
+    [[nodiscard]] bool SettledLayerHolds(const ShadowFrame& frame) const;
     void DrawBatch(int batch, GLint lit) const;
 
     SceneProgram program_;
@@ -93,13 +122,45 @@ private:
     std::array<GLint, SceneProgram::VariantCount> shadowNormalOffset_{-1, -1};
     std::array<GLint, SceneProgram::VariantCount> shadowMap_{-1, -1};
 
-    std::array<GpuMesh, MeshKinds> meshes_;
+    std::array<GpuMesh, DrawnShapes> meshes_;
+    // The main camera of this frame's Prepare: where it is, where it looks and how many pixels a
+    // unit spans one unit in front of it (0: no camera, everything fine).
+    glm::vec3 viewerPosition_{0.0f};
+    glm::vec3 viewerForward_{0.0f, 0.0f, 1.0f};
+    float pixelsPerUnitAtOne_ = 0.0f;
     std::array<std::vector<Instance>, BatchCount> gathering_;
+    // Casters that moved since the settled layer was drawn, laid out after the settled ones.
+    std::array<std::vector<Instance>, BatchCount> gatheringMoving_;
     // The lit opaque renderers that cast no shadow, laid out after each batch's casters.
     std::array<std::vector<Instance>, BatchCount> gatheringNonCasters_;
     std::size_t casterCount_ = 0;
     MeshBounds casterBounds_;
     std::vector<Instance> staged_;
+    // What the settled layer was drawn with: its box, the change stamp then, and per batch the
+    // count and the models of its casters, in order.
+    bool settledDrawn_ = false;
+    ShadowFrame settledFrame_;
+    // The box of the frame before, and for how many frames it has held: the settled layer is
+    // drawn only once the box has held for BoxHeldFrames.
+    static constexpr int BoxHeldFrames = 4;
+    ShadowFrame lastFrame_;
+    int boxHeldFrames_ = 0;
+    std::uint64_t settledStamp_ = 0;
+    // Frames a caster must have stood still to join the settled layer (half a second at 60 fps),
+    // and the change stamp as each of the last that many frames was prepared.
+    static constexpr std::size_t StillFrames = 30;
+    std::array<std::uint64_t, StillFrames> stillSince_{};
+    std::size_t framesPrepared_ = 0;
+    // Casters in this frame's Prepare that moved since the settled layer was drawn but have
+    // stood still since StillSince(): laid out as settled, they make the layer be drawn again.
+    std::size_t restedMovers_ = 0;
+    // The stamp of the oldest frame kept: what has not changed since has stood still for
+    // StillFrames frames.
+    [[nodiscard]] std::uint64_t StillSince() const {
+        return stillSince_[(framesPrepared_ + 1) % StillFrames];
+    }
+    std::array<std::size_t, BatchCount> settledCounts_{};
+    std::vector<glm::mat4> settledModels_;
     std::array<Batch, BatchCount> batches_{};
     StreamBuffer instanceBuffer_;
 };

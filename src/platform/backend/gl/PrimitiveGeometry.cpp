@@ -12,13 +12,23 @@ namespace sky::platform {
 
 namespace {
 
-// Segments around the y axis and rings from pole to pole of the round shapes.
-constexpr int Segments = 24;
-constexpr int Rings = 16;
+// Segments around the y axis and rings from pole to pole of the round shapes: fine for what the
+// camera sees, a quarter of the triangles for the sun's depth pass, whose texels are far coarser
+// than the difference.
+struct RoundDetail {
+    int segments;
+    int rings;
+};
+constexpr RoundDetail FineDetail{24, 16};
+constexpr RoundDetail CoarseDetail{12, 8};
+
+constexpr RoundDetail DetailOf(Tessellation tessellation) {
+    return tessellation == Tessellation::Coarse ? CoarseDetail : FineDetail;
+}
 
 class Builder {
 public:
-    explicit Builder(MeshBounds bounds) : bounds_(bounds) {}
+    Builder(MeshBounds bounds, int segments = FineDetail.segments) : bounds_(bounds), segments_(segments) {}
 
     std::uint16_t Vertex(glm::vec3 position, glm::vec3 normal) {
         const float low = bounds_.Min().y;
@@ -53,14 +63,14 @@ public:
              Vertex(center - u + v, normal));
     }
 
-    // A grid of rows x Segments vertices, row by row, and the quads between neighbouring rows
+    // A grid of rows x segments vertices, row by row, and the quads between neighbouring rows
     // (the last column joins the first).
     void Bands(int firstVertex, int rows) {
         for (int row = 0; row + 1 < rows; ++row) {
-            for (int s = 0; s < Segments; ++s) {
-                const int next = (s + 1) % Segments;
+            for (int s = 0; s < segments_; ++s) {
+                const int next = (s + 1) % segments_;
                 const auto at = [&](int r, int c) {
-                    return static_cast<std::uint16_t>(firstVertex + r * Segments + c);
+                    return static_cast<std::uint16_t>(firstVertex + r * segments_ + c);
                 };
                 Quad(at(row, s), at(row, next), at(row + 1, next), at(row + 1, s));
             }
@@ -71,6 +81,7 @@ public:
 
 private:
     MeshBounds bounds_;
+    int segments_;
     MeshGeometry geometry_;
 };
 
@@ -95,14 +106,16 @@ MeshGeometry Box() {
 // A sphere of radius 0.5 whose upper half is raised and lower half lowered by `stretch`, with a
 // doubled ring at the equator: a sphere for 0, the capsule (a 1-unit cylinder between two
 // half-spheres) for 0.5.
-MeshGeometry RoundShape(PrimitiveMesh mesh, float stretch) {
-    Builder b(LocalBoundsOf(mesh));
+MeshGeometry RoundShape(PrimitiveMesh mesh, float stretch, RoundDetail detail) {
+    const int segments = detail.segments;
+    const int rings = detail.rings;
+    Builder b(LocalBoundsOf(mesh), segments);
     const float radius = 0.5f;
     const int first = 0;
     int rows = 0;
     const auto ring = [&](float polar, float shift) {
-        for (int s = 0; s < Segments; ++s) {
-            const float azimuth = glm::two_pi<float>() * static_cast<float>(s) / Segments;
+        for (int s = 0; s < segments; ++s) {
+            const float azimuth = glm::two_pi<float>() * static_cast<float>(s) / segments;
             const glm::vec3 normal =
                 std::sin(polar) * AroundY(azimuth) + glm::vec3(0.0f, std::cos(polar), 0.0f);
             b.Vertex(normal * radius + glm::vec3(0.0f, shift, 0.0f), normal);
@@ -111,23 +124,24 @@ MeshGeometry RoundShape(PrimitiveMesh mesh, float stretch) {
     };
     // NOTE: the poles are rings of coincident points; their degenerate triangles cost little and
     // keep one band routine for every row.
-    for (int r = 0; r <= Rings / 2; ++r) {
-        ring(glm::pi<float>() * static_cast<float>(r) / Rings, stretch);
+    for (int r = 0; r <= rings / 2; ++r) {
+        ring(glm::pi<float>() * static_cast<float>(r) / rings, stretch);
     }
-    for (int r = Rings / 2; r <= Rings; ++r) {
-        ring(glm::pi<float>() * static_cast<float>(r) / Rings, -stretch);
+    for (int r = rings / 2; r <= rings; ++r) {
+        ring(glm::pi<float>() * static_cast<float>(r) / rings, -stretch);
     }
     b.Bands(first, rows);
     return b.Finish();
 }
 
-MeshGeometry Cylinder() {
-    Builder b(LocalBoundsOf(PrimitiveMesh::Cylinder));
+MeshGeometry Cylinder(RoundDetail detail) {
+    const int segments = detail.segments;
+    Builder b(LocalBoundsOf(PrimitiveMesh::Cylinder), segments);
     const float radius = 0.5f;
     // The side: two rows with outward normals.
     for (const float y : {1.0f, -1.0f}) {
-        for (int s = 0; s < Segments; ++s) {
-            const glm::vec3 out = AroundY(glm::two_pi<float>() * static_cast<float>(s) / Segments);
+        for (int s = 0; s < segments; ++s) {
+            const glm::vec3 out = AroundY(glm::two_pi<float>() * static_cast<float>(s) / segments);
             b.Vertex(out * radius + glm::vec3(0.0f, y, 0.0f), out);
         }
     }
@@ -136,13 +150,13 @@ MeshGeometry Cylinder() {
     for (const float y : {1.0f, -1.0f}) {
         const glm::vec3 normal{0.0f, y, 0.0f};
         const std::uint16_t center = b.Vertex({0.0f, y, 0.0f}, normal);
-        for (int s = 0; s < Segments; ++s) {
-            b.Vertex(AroundY(glm::two_pi<float>() * static_cast<float>(s) / Segments) * radius + normal,
+        for (int s = 0; s < segments; ++s) {
+            b.Vertex(AroundY(glm::two_pi<float>() * static_cast<float>(s) / segments) * radius + normal,
                      normal);
         }
-        for (int s = 0; s < Segments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             b.Triangle(center, static_cast<std::uint16_t>(center + 1 + s),
-                       static_cast<std::uint16_t>(center + 1 + (s + 1) % Segments));
+                       static_cast<std::uint16_t>(center + 1 + (s + 1) % segments));
         }
     }
     return b.Finish();
@@ -150,16 +164,17 @@ MeshGeometry Cylinder() {
 
 } // namespace
 
-MeshGeometry BuildPrimitive(PrimitiveMesh mesh) {
+MeshGeometry BuildPrimitive(PrimitiveMesh mesh, Tessellation tessellation) {
+    const RoundDetail detail = DetailOf(tessellation);
     switch (mesh) {
     case PrimitiveMesh::Box:
         return Box();
     case PrimitiveMesh::Sphere:
-        return RoundShape(mesh, 0.0f);
+        return RoundShape(mesh, 0.0f, detail);
     case PrimitiveMesh::Capsule:
-        return RoundShape(mesh, 0.5f);
+        return RoundShape(mesh, 0.5f, detail);
     case PrimitiveMesh::Cylinder:
-        return Cylinder();
+        return Cylinder(detail);
     case PrimitiveMesh::Plane: {
         Builder b(LocalBoundsOf(mesh));
         b.Face({}, {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 5.0f}, {0.0f, 1.0f, 0.0f});

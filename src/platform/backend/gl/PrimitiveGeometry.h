@@ -27,6 +27,10 @@ struct MeshGeometry {
     std::vector<std::uint16_t> indices;
 };
 
-[[nodiscard]] MeshGeometry BuildPrimitive(PrimitiveMesh mesh);
+// How finely the round shapes (sphere, capsule, cylinder) are cut; boxes, planes and quads are
+// the same either way.
+enum class Tessellation { Fine, Coarse };
+
+[[nodiscard]] MeshGeometry BuildPrimitive(PrimitiveMesh mesh, Tessellation tessellation = Tessellation::Fine);
 
 } // namespace sky::platform

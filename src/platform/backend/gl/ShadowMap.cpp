@@ -1,6 +1,8 @@
 // The depth target, made once on first use, and the passage into and out of it.
 #include "platform/backend/gl/ShadowMap.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backend/gl/GlShaders.h"
@@ -24,10 +26,9 @@ ShadowMap::ShadowMap(std::string& error)
     }
 }
 
-bool ShadowMap::MakeTarget() {
-    targetTried_ = true;
-    texture_ = MakeTexture();
-    gl.BindTexture(GL_TEXTURE_2D, texture_.Id());
+bool ShadowMap::MakeTarget(DepthTarget& target) {
+    target.texture = MakeTexture();
+    gl.BindTexture(GL_TEXTURE_2D, target.texture.Id());
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Texels, Texels, 0, GL_DEPTH_COMPONENT,
                   GL_UNSIGNED_INT, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -38,31 +39,80 @@ bool ShadowMap::MakeTarget() {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     gl.BindTexture(GL_TEXTURE_2D, 0);
 
-    GLint previous = 0;
-    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    framebuffer_ = MakeFramebuffer();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_.Id(), 0);
+    target.framebuffer = MakeFramebuffer();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.Id());
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture.Id(), 0);
     const GLenum none = GL_NONE;
     gl.DrawBuffers(1, &none);
     gl.ReadBuffer(GL_NONE);
-    targetReady_ = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool ShadowMap::MakeTargets() {
+    targetTried_ = true;
+    GLint previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    // Both are made whatever the first fails, so neither is left half made.
+    const bool settled = MakeTarget(settled_);
+    const bool full = MakeTarget(full_);
+    targetReady_ = settled && full;
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return targetReady_;
 }
 
-bool ShadowMap::Begin(const ShadowFrame& frame) {
-    if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTarget()) || !targetReady_) {
+ShadowMap::TexelRect ShadowMap::TexelsCovering(const ShadowFrame& frame, const MeshBounds& box) {
+    glm::vec2 low(1e30f);
+    glm::vec2 high(-1e30f);
+    const glm::vec3 a = box.Min();
+    const glm::vec3 b = box.Max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip =
+            frame.worldToLight *
+            glm::vec4((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z, 1.0f);
+        low = glm::min(low, glm::vec2(clip));
+        high = glm::max(high, glm::vec2(clip));
+    }
+    // Clip -1..1 spans the inner texels, one in from the edge; two texels more on each side.
+    constexpr int Margin = 2;
+    const float inner = static_cast<float>(Texels - 2);
+    const auto texel = [inner](float clip) { return 1.0f + (clip * 0.5f + 0.5f) * inner; };
+    const auto clamped = [](float value) {
+        return static_cast<GLint>(glm::clamp(value, 0.0f, static_cast<float>(Texels)));
+    };
+    return {clamped(std::floor(texel(low.x)) - Margin), clamped(std::floor(texel(low.y)) - Margin),
+            clamped(std::ceil(texel(high.x)) + Margin), clamped(std::ceil(texel(high.y)) + Margin)};
+}
+
+bool ShadowMap::BeginOverSettled(const ShadowFrame& frame, const MeshBounds& drawn) {
+    if (!Begin(frame, Layer::Full, Start::FromSettled)) {
+        return false;
+    }
+    fullDiffers_ = TexelsCovering(frame, drawn);
+    return true;
+}
+
+bool ShadowMap::Begin(const ShadowFrame& frame, Layer layer, Start start) {
+    if (!program_.IsValid() || !frame.valid || (!targetTried_ && !MakeTargets()) || !targetReady_) {
         return false;
     }
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
     gl.GetIntegerv(GL_VIEWPORT, previousViewport_);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
     gl.Disable(GL_SCISSOR_TEST);
-    gl.Viewport(0, 0, Texels, Texels);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, Target(layer).framebuffer.Id());
     gl.DepthMask(GL_TRUE);
-    gl.ClearDepthf(1.0f);
-    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    if (layer == Layer::Settled || start == Start::Cleared) {
+        gl.Viewport(0, 0, Texels, Texels);
+        gl.ClearDepthf(1.0f);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        fullDiffers_ = {};
+    } else if (fullDiffers_.x0 < fullDiffers_.x1 && fullDiffers_.y0 < fullDiffers_.y1) {
+        // NOTE: a straight copy of where the moving casters were, which a software rasteriser
+        // does as a memory copy, far cheaper than drawing the settled casters again.
+        const TexelRect& r = fullDiffers_;
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, settled_.framebuffer.Id());
+        gl.BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, full_.framebuffer.Id());
+    }
     // Drawing stays one texel inside the edge, so the border keeps "nothing there".
     gl.Viewport(1, 1, Texels - 2, Texels - 2);
     gl.Enable(GL_DEPTH_TEST);
@@ -74,7 +124,17 @@ bool ShadowMap::Begin(const ShadowFrame& frame) {
     gl.PolygonOffset(SlopeBias, ConstantBias);
     program_.Use();
     GlProgram::Set(worldToLight_, frame.worldToLight);
+    SetFrame(frame);
+    reading_ = layer;
+    return true;
+}
 
+void ShadowMap::ReadSettled(const ShadowFrame& frame) {
+    SetFrame(frame);
+    reading_ = Layer::Settled;
+}
+
+void ShadowMap::SetFrame(const ShadowFrame& frame) {
     // Clip -1..1 to the inner texels' texture coordinates (and depth to 0..1).
     const float inner = static_cast<float>(Texels - 2) / static_cast<float>(Texels);
     const float edge = 1.0f / static_cast<float>(Texels);
@@ -83,7 +143,6 @@ bool ShadowMap::Begin(const ShadowFrame& frame) {
     toTexture = glm::scale(toTexture, glm::vec3(0.5f * inner, 0.5f * inner, 0.5f));
     worldToTexture_ = toTexture * frame.worldToLight;
     texelSize_ = frame.texelSize;
-    return true;
 }
 
 void ShadowMap::End() {
