@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include "flow/GameEvents.h"
+#include "flow/LevelIndex.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
@@ -28,10 +29,12 @@ using namespace sky::platform;
 // clang-format off: the body is JavaScript.
 EM_JS(void, SkyPublishState,
       (double frame, int startMenuShown, double playX, double playY, int throws, double fastestWeapon,
-       int hasWeapon, double stepMs, double logicMs, double renderMs, const char* traceLines),
+       int hasWeapon, int level, double profiledFrames, const double* phaseMs, int phaseCount,
+       const char* traceLines),
       {
           const state = window.skythrowTestState || (window.skythrowTestState = {});
           state.frame = frame;
+          state.level = level;
           state.startMenuShown = !!startMenuShown;
           if (startMenuShown && state.menuShownMs == undefined) {
               state.menuShownMs = performance.now();
@@ -40,9 +43,13 @@ EM_JS(void, SkyPublishState,
           state.throws = throws;
           state.fastestWeapon = fastestWeapon;
           state.hasWeapon = !!hasWeapon;
-          state.stepMs = stepMs;
-          state.logicMs = logicMs;
-          state.renderMs = renderMs;
+          // Milliseconds spent in each phase of the step since the page started, and over how many
+          // frames: a reader takes two readings and divides their difference.
+          const first = phaseMs >> 3;
+          state.profile = {
+              frames : profiledFrames,
+              phaseMs : Array.from(HEAPF64.subarray(first, first + phaseCount))
+          };
           const lines = UTF8ToString(traceLines);
           if (lines.length > 0) {
               const trace = window.skythrowTrace || (window.skythrowTrace = []);
@@ -57,6 +64,11 @@ EM_JS(void, SkyPublishState,
               }
           }
       });
+
+EM_JS(void, SkyPublishPhaseNames, (const char* names), {
+    const state = window.skythrowTestState || (window.skythrowTestState = {});
+    state.phaseNames = UTF8ToString(names).split("\n");
+});
 // clang-format on
 
 // The start menu's button that starts the first level, if the menu is up.
@@ -71,16 +83,17 @@ const Button* PlayButton(const Entity& menu) {
     return nullptr;
 }
 
-double Milliseconds(StepProfile::Clock::duration spent, std::int64_t frames) {
-    return frames > 0 ? std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(frames)
-                      : 0.0;
-}
-
 } // namespace
 
 PageState::PageState(World& world)
     : world_(world), trace_(std::make_unique<runner::EventTrace>(world, traceText_)) {
     world_.SetProfile(&profile_);
+    std::string names;
+    for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
+        names += phase == 0 ? "" : "\n";
+        names += StepProfile::NameOf(static_cast<StepPhase>(phase));
+    }
+    SkyPublishPhaseNames(names.c_str());
 }
 
 PageState::~PageState() {
@@ -114,17 +127,16 @@ void PageState::Publish() {
             }
         }
     }
-    const std::int64_t frames = profile_.Frames();
-    StepProfile::Clock::duration total{};
     for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
-        total += profile_.Spent(static_cast<StepPhase>(phase));
+        phaseMs_[phase] =
+            std::chrono::duration<double, std::milli>(profile_.Spent(static_cast<StepPhase>(phase))).count();
     }
-    const StepProfile::Clock::duration render = profile_.Spent(StepPhase::Render);
     const std::string lines = traceText_.str();
     traceText_.str({});
     SkyPublishState(static_cast<double>(world_.GetTime().FrameCount()), menuShown ? 1 : 0, play.x, play.y,
-                    throws, fastestWeapon_, hasWeapon ? 1 : 0, Milliseconds(total, frames),
-                    Milliseconds(total - render, frames), Milliseconds(render, frames), lines.c_str());
+                    throws, fastestWeapon_, hasWeapon ? 1 : 0, flow::CurrentLevelIndex,
+                    static_cast<double>(profile_.Frames()), phaseMs_.data(),
+                    static_cast<int>(phaseMs_.size()), lines.c_str());
 }
 
 } // namespace sky::app
