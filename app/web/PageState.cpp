@@ -11,6 +11,7 @@
 #include "flow/LevelIndex.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
@@ -26,7 +27,8 @@ namespace {
 
 using namespace sky::platform;
 
-// clang-format off: the body is JavaScript.
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, SkyPublishState,
       (double frame, int startMenuShown, double playX, double playY, int throws, double fastestWeapon,
        int hasWeapon, int level, double profiledFrames, const double* phaseMs, int phaseCount,
@@ -98,9 +100,20 @@ PageState::PageState(World& world)
 
 PageState::~PageState() {
     world_.SetProfile(nullptr);
+    if (PhysicsWorld* physics = physicsProfiled_ ? world_.GetSystem<PhysicsWorld>() : nullptr) {
+        physics->SetProfile(nullptr);
+    }
 }
 
 void PageState::Publish() {
+    // Physics splits its share into Bullet's step and the engine's work once the scene that
+    // simulates has made the physics world (the loading screen has none).
+    if (!physicsProfiled_) {
+        if (PhysicsWorld* physics = world_.GetSystem<PhysicsWorld>()) {
+            physics->SetProfile(&profile_);
+            physicsProfiled_ = true;
+        }
+    }
     const Screen& screen = RenderSystem::Of(world_).GetScreen();
     bool menuShown = false;
     glm::vec2 play{-1.0f};

@@ -39,6 +39,7 @@ private:
     platform::StepProfile profile_;
     std::array<double, platform::StepProfile::PhaseCount> phaseMs_{};
     double fastestWeapon_ = 0.0;
+    bool physicsProfiled_ = false;
 };
 
 } // namespace sky::app

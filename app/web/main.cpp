@@ -23,7 +23,8 @@
 
 namespace {
 
-// clang-format off: the body is JavaScript.
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, SkyPageParameter, (const char* name, char* buffer, int size), {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
 });

@@ -204,7 +204,8 @@ console.log("web test: a level frame's phases: " +
             shown.phaseNames.map((name, i) => `${name} ${(phaseMs[i] * 1000).toFixed(0)} µs`).join(", "));
 console.log(`web test: screenshot ${screenshot}`);
 // The session as played so far, ended at the frame just stepped, with the page's trace to that frame.
-const played = await page.evaluate(() => ({ session: window.skythrowSession(), trace: window.skythrowTrace.slice() }));
+const played = await page.evaluate(() => ({ session: window.skythrowSession(), trace: window.skythrowTrace.slice(),
+                                            profile: window.skythrowTestState.profile }));
 const sessionFile = path.join(work, "played.session.jsonl");
 fs.writeFileSync(sessionFile, played.session);
 const pageTraceFile = path.resolve(args.trace ?? path.join(work, "page.trace.jsonl"));
@@ -229,7 +230,7 @@ function compareTraces(expectedName, expected, actualName, actual) {
 // The native game replays the page's session headless.
 const nativeTraceFile = path.join(work, "native.trace.jsonl");
 const replay = spawnSync(native, ["--replay", sessionFile, "--headless", "--scene", path.join(content, "scenes", "Loading.json"),
-                                  "--trace", nativeTraceFile], { encoding: "utf8" });
+                                  "--trace", nativeTraceFile, "--profile"], { encoding: "utf8" });
 if (replay.status !== 0) {
   await stop(`the native replay of ${sessionFile} failed (exit ${replay.status}): ${replay.stderr.trim()}`);
 }
@@ -241,6 +242,13 @@ if (nativeParting) {
 }
 console.log(`web test: the native replay of the page's ${sessionFrames} frames gives the same ` +
             `${nativeTrace.length} trace lines`);
+// The logic and physics of the same frames with the same input, loading screen included, in both.
+const nativeUs = (phase) => Number(new RegExp(`^  ${phase} +([0-9.]+)$`, "m").exec(replay.stdout)?.[1]);
+const nativeLogicUs = nativeUs("world step") - nativeUs("rendering");
+const pageLogicUs = (played.profile.phaseMs.reduce((sum, ms) => sum + ms, 0) -
+                     played.profile.phaseMs[shown.phaseNames.indexOf("rendering")]) * 1000 / played.profile.frames;
+console.log(`web test: logic and physics of a frame of this session: the page ${pageLogicUs.toFixed(0)} µs, ` +
+            `native ${nativeLogicUs.toFixed(0)} µs (${(pageLogicUs / nativeLogicUs).toFixed(1)} times)`);
 
 // The page plays the session back: the same course again, paced by this browser, not by the player.
 servedSession = played.session;

@@ -14,12 +14,13 @@ namespace sky::platform {
 
 namespace {
 
-// clang-format off: the bodies are JavaScript.
+// The bodies are JavaScript.
+// clang-format off
 // The item's text in memory the caller frees, or null when there is none or no storage.
 EM_JS(char*, SkyStorageRead, (const char* key), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
-        return text == = null ? 0 : allocateUTF8(text);
+        return text == null ? 0 : allocateUTF8(text);
     } catch (error) {
         return 0;
     }

@@ -36,12 +36,13 @@ EM_JS(void, SkyReportError, (const char* text), {
     }
 });
 
-// clang-format off: the body is JavaScript.
+// The body is JavaScript.
+// clang-format off
 // window.skythrowSession(): ends the session being recorded at the frame just stepped and gives
 // its file's text.
 EM_JS(void, SkyOfferSession, (const char* file), {
     const path = UTF8ToString(file);
-    window.skythrowSession = () = > {
+    window.skythrowSession = function() {
         _skythrow_end_session();
         return FS.readFile(path, {encoding : "utf8"});
     };
