@@ -4,6 +4,7 @@
 #include "platform/backend/web/WebRun.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include <emscripten.h>
@@ -11,6 +12,7 @@
 
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/RecordingInput.h"
+#include "platform/backend/ReplayTextEdits.h"
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/StbGlyphRasterizer.h"
@@ -68,6 +70,8 @@ private:
     // points at the page's input, the script or the recording.
     std::unique_ptr<CanvasSurface> surface_;
     std::unique_ptr<ReplaySurface> replaySurface_;
+    // A replayed session's typing.
+    std::optional<ReplayTextEdits> replayTyping_;
     std::unique_ptr<WebInput> input_;
     ScriptedInput script_;
     std::unique_ptr<SessionRecorder> recorder_;
@@ -100,6 +104,7 @@ bool WebLoop::Start() {
     RenderSurface* drawInto = surface_.get();
     if (replay != nullptr) {
         replaySurface_ = std::make_unique<ReplaySurface>(*surface_, *replay, *world_);
+        replayTyping_.emplace(*replay);
         drawInto = replaySurface_.get();
     }
     const std::string font = (options_.contentRoot / options_.font).string();
@@ -199,6 +204,7 @@ void WebLoop::Frame() {
             return;
         }
         replaySurface_->BeforeStep(RenderSystem::Of(*world_).GetScreen(), next);
+        replayTyping_->BeforeStep(*world_, next);
     } else if (surface_->Fit()) {
         // The page may have turned or resized since the last frame; the game sees it this frame.
         const glm::ivec2 drawable = surface_->DrawableSize();
