@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 #include "runner/EventTrace.h"
 #include "throwing/ThrowController.h"
 #include "ui/MenuController.h"
@@ -31,12 +32,13 @@ using namespace sky::platform;
 // clang-format off
 EM_JS(void, SkyPublishState,
       (double frame, int startMenuShown, double playX, double playY, int throws, double fastestWeapon,
-       int hasWeapon, int level, double profiledFrames, const double* phaseMs, int phaseCount,
+       int hasWeapon, int level, int typing, double profiledFrames, const double* phaseMs, int phaseCount,
        const char* traceLines),
       {
           const state = window.skythrowTestState || (window.skythrowTestState = {});
           state.frame = frame;
           state.level = level;
+          state.typing = !!typing;
           state.startMenuShown = !!startMenuShown;
           if (startMenuShown && state.menuShownMs == undefined) {
               state.menuShownMs = performance.now();
@@ -71,7 +73,28 @@ EM_JS(void, SkyPublishPhaseNames, (const char* names), {
     const state = window.skythrowTestState || (window.skythrowTestState = {});
     state.phaseNames = UTF8ToString(names).split("\n");
 });
+
+// window.skythrowLocate(operation): where a shown button that runs `operation` is, as
+// fractions of the page's canvas from its top-left ({x, y}), or null.
+EM_JS(void, SkyOfferLocate, (), {
+    window.skythrowLocate = function(operation) {
+        const stack = stackSave();
+        const at = _skythrow_locate(allocateUTF8OnStack(operation)) >> 2;
+        stackRestore(stack);
+        return HEAPF32[at] < 0 ? null : {x : HEAPF32[at], y : HEAPF32[at + 1]};
+    };
+});
 // clang-format on
+
+PageState* publishing = nullptr;
+
+// The centre of a button's rect as fractions of the screen from the top-left, as the page
+// measures.
+glm::vec2 PageFractions(const Button& button, const Screen& screen) {
+    const glm::vec2 size{static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())};
+    const Rect rect = ComputeScreenRect(button.GetEntity(), size);
+    return {(rect.x + rect.width * 0.5f) / size.x, 1.0f - (rect.y + rect.height * 0.5f) / size.y};
+}
 
 // The start menu's button that starts the first level, if the menu is up.
 const Button* PlayButton(const Entity& menu) {
@@ -90,6 +113,8 @@ const Button* PlayButton(const Entity& menu) {
 PageState::PageState(World& world)
     : world_(world), trace_(std::make_unique<runner::EventTrace>(world, traceText_)) {
     world_.SetProfile(&profile_);
+    publishing = this;
+    SkyOfferLocate();
     std::string names;
     for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
         names += phase == 0 ? "" : "\n";
@@ -99,6 +124,7 @@ PageState::PageState(World& world)
 }
 
 PageState::~PageState() {
+    publishing = nullptr;
     world_.SetProfile(nullptr);
     if (PhysicsWorld* physics = physicsProfiled_ ? world_.GetSystem<PhysicsWorld>() : nullptr) {
         physics->SetProfile(nullptr);
@@ -120,11 +146,7 @@ void PageState::Publish() {
     if (const ui::MenuController* menu = ui::MenuController::Instance(); menu != nullptr && menu->startMenu) {
         menuShown = IsScreenShown(*menu->startMenu);
         if (const Button* button = menuShown ? PlayButton(*menu->startMenu) : nullptr) {
-            const glm::vec2 size{static_cast<float>(screen.GetWidth()),
-                                 static_cast<float>(screen.GetHeight())};
-            const Rect rect = ComputeScreenRect(button->GetEntity(), size);
-            // Screen pixels from the bottom-left as fractions of the screen; the page scales them.
-            play = {(rect.x + rect.width * 0.5f) / size.x, 1.0f - (rect.y + rect.height * 0.5f) / size.y};
+            play = PageFractions(*button, screen);
         }
     }
     int throws = 0;
@@ -140,6 +162,8 @@ void PageState::Publish() {
             }
         }
     }
+    const UiSystem* ui = UiSystem::Find(world_);
+    const bool typing = ui != nullptr && ui->GetEditedField() != nullptr;
     for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
         phaseMs_[phase] =
             std::chrono::duration<double, std::milli>(profile_.Spent(static_cast<StepPhase>(phase))).count();
@@ -147,9 +171,36 @@ void PageState::Publish() {
     const std::string lines = traceText_.str();
     traceText_.str({});
     SkyPublishState(static_cast<double>(world_.GetTime().FrameCount()), menuShown ? 1 : 0, play.x, play.y,
-                    throws, fastestWeapon_, hasWeapon ? 1 : 0, flow::CurrentLevelIndex,
+                    throws, fastestWeapon_, hasWeapon ? 1 : 0, flow::CurrentLevelIndex, typing ? 1 : 0,
                     static_cast<double>(profile_.Frames()), phaseMs_.data(),
                     static_cast<int>(phaseMs_.size()), lines.c_str());
 }
 
+glm::vec2 PageState::Locate(std::string_view operation) const {
+    const Screen& screen = RenderSystem::Of(world_).GetScreen();
+    for (std::size_t i = 0; i < world_.GetRootCount(); ++i) {
+        for (const Button* button : world_.GetRoot(i).GetComponentsInChildren<Button>()) {
+            if (!IsShown(*button) || !IsScreenShown(button->GetEntity())) {
+                continue;
+            }
+            for (const Action& action : button->onClick.actions) {
+                if (action.operation == operation) {
+                    return PageFractions(*button, screen);
+                }
+            }
+        }
+    }
+    return glm::vec2(-1.0f);
+}
+
 } // namespace sky::app
+
+// Called by window.skythrowLocate between two frames.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* skythrow_locate(const char* operation) {
+    static float at[2];
+    const glm::vec2 found =
+        sky::app::publishing != nullptr ? sky::app::publishing->Locate(operation) : glm::vec2(-1.0f);
+    at[0] = found.x;
+    at[1] = found.y;
+    return at;
+}

@@ -10,6 +10,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
 
 #include "platform/core/StepProfile.h"
 
@@ -31,6 +34,9 @@ public:
 
     // Reads the frame just stepped and hands it to the page.
     void Publish();
+    // The centre of a shown button that runs `operation`, as fractions of the screen from the
+    // top-left (what window.skythrowLocate gives the page), or (-1, -1) when none is shown.
+    [[nodiscard]] glm::vec2 Locate(std::string_view operation) const;
 
 private:
     platform::World& world_;

@@ -141,7 +141,52 @@ if (args["menu-screenshot"]) {
   fs.mkdirSync(path.dirname(path.resolve(args["menu-screenshot"])), { recursive: true });
   await page.screenshot({ path: path.resolve(args["menu-screenshot"]), clip: { ...box, scale: 0.5 } });
 }
-const play = at(menu.playButton);
+// Taps the shown button that runs `operation` once the page can find one.
+async function tapButton(operation) {
+  for (;;) {
+    const now = await state();
+    if (now.error) {
+      await stop(`the page reports an error: ${now.error}`);
+    }
+    const spot = await page.evaluate((wanted) => window.skythrowLocate(wanted), operation);
+    if (spot) {
+      const point = at(spot);
+      await page.touchscreen.tap(point.x, point.y);
+      return;
+    }
+    if (Date.now() > deadline) {
+      await stop(`timed out waiting for a button that runs ${operation} (frame ${now.frame})`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+const storedSettings = () => page.evaluate(() => JSON.parse(window.localStorage.getItem("skythrow.settings") ?? "{}"));
+
+// The name editor: CHARACTER, a tap on the name field, typing with the page's keyboard (the
+// field starts with the name shown, "Player", which backspaces clear; extra ones do nothing),
+// Enter, and the name is stored; BACK to the start menu. The typing is part of the recorded
+// session, so the replays below must type it too.
+const typedName = "Ada";
+await tapButton("ShowCharacterHideStart");
+await tapButton("ActivateInputField");
+await until("the name field to take typing", (now) => now.typing);
+for (let i = 0; i < 8; ++i) {
+  await page.keyboard.press("Backspace");
+}
+await page.keyboard.type("Adam");
+await page.keyboard.press("Backspace");
+await page.keyboard.press("Enter");
+await until(`the name to be stored as ${typedName}`, (now) => !now.typing);
+const named = await storedSettings();
+if (named.CurPlayer !== typedName) {
+  await stop(`eight backspaces, "Adam", a backspace and Enter stored the name ${JSON.stringify(named.CurPlayer)}, ` +
+             `not "${typedName}"`);
+}
+console.log(`web test: the name typed in the browser is stored: ${named.CurPlayer}`);
+await tapButton("HideCharacterShowStart");
+const back = await until("the start menu after BACK", (now) => now.startMenuShown && now.playButton);
+
+const play = at(back.playButton);
 await page.touchscreen.tap(play.x, play.y);
 await until("the level to start after PLAY", (now) => !now.startMenuShown);
 await framesLater(60);

@@ -20,6 +20,7 @@
 #include "platform/backend/web/LocalStorageSettings.h"
 #include "platform/backend/web/ReplaySurface.h"
 #include "platform/backend/web/WebInput.h"
+#include "platform/backend/web/WebTextEntry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
@@ -73,6 +74,7 @@ private:
     // A replayed session's typing.
     std::optional<ReplayTextEdits> replayTyping_;
     std::unique_ptr<WebInput> input_;
+    std::unique_ptr<WebTextEntry> typing_;
     ScriptedInput script_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<RecordingInput> recording_;
@@ -182,6 +184,7 @@ void WebLoop::SetUpInput() {
         source = &script_;
     } else {
         input_ = std::make_unique<WebInput>(*surface_);
+        typing_ = std::make_unique<WebTextEntry>();
         source = input_.get();
     }
     if (recorder_) {
@@ -210,10 +213,16 @@ void WebLoop::Frame() {
         const glm::ivec2 drawable = surface_->DrawableSize();
         RenderSystem::Of(*world_).GetScreen().SetSize(drawable.x, drawable.y, surface_->Mode());
     }
+    if (typing_) {
+        typing_->BeforeStep(*world_, next, recorder_.get());
+    }
     if (recorder_) {
         recorder_->Screen(next, ScreenChangeAt::BeforeStep, CurrentScreen());
     }
     world_->Step();
+    if (typing_) {
+        input_->SetTyping(typing_->Sync(*world_));
+    }
     if (recorder_) {
         recorder_->Screen(world_->GetTime().FrameCount(), ScreenChangeAt::Drawn, CurrentScreen());
         recorder_->EndFrame();
