@@ -338,7 +338,7 @@ constexpr OptionRow OPTIONS[] = {
          return true;
      },
      ""},
-    {"--profile", "", InHeadless,
+    {"--profile", "", InHeadless | InReplay,
      [](CommandLine& l, std::string_view) {
          l.headless.profile = true;
          return true;

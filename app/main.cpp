@@ -54,7 +54,7 @@ void PrintHelp() {
         "SECONDS]\n"
         "                          [--bot-targets] [--analytics FILE]\n"
         "       skythrow --record FILE [--seed S] [--trace FILE] [window options]\n"
-        "       skythrow --replay FILE [--headless] [--trace FILE] [--scene FILE]\n"
+        "       skythrow --replay FILE [--headless] [--trace FILE] [--scene FILE] [--profile]\n"
         "       skythrow --stats FILE... [--csv FILE]\n"
         "\n"
         "A single-player 3D throwing game. With no options it opens a 720 x 1280 window on the\n"
@@ -99,9 +99,9 @@ void PrintHelp() {
         "                      raised to FILE, one JSON object a line\n"
         "  --verbose           with --headless or --balance: print the game's information lines on stderr\n"
         "                      too (by default only its warnings and errors)\n"
-        "  --profile           with --headless: after the summary, the mean time per frame of each\n"
-        "                      phase of the world's step, physics split into Bullet's step and the\n"
-        "                      engine's work around it\n"
+        "  --profile           with --headless (a replay too): after the summary, the mean time per\n"
+        "                      frame of each phase of the world's step, physics split into Bullet's\n"
+        "                      step and the engine's work around it\n"
         "  --bot-error FRAMES  with --headless or --balance: the bot's aim error, drawn evenly from\n"
         "                      minus to plus this many frames of holding (8)\n"
         "  --bot-reaction SECONDS\n"
@@ -328,8 +328,8 @@ int PlayHeadless(CommandLine& line) {
     std::optional<LogFilter> quiet;
     QuietUnless(line.verbose, quiet);
     if (replaying) {
-        const sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile,
-                                                   run.traceFile};
+        const sky::runner::ReplayRunOptions replay{run.contentRoot, run.scene, line.replayFile, run.traceFile,
+                                                   run.profile};
         return sky::runner::RunReplay(replay, std::cout, std::cerr);
     }
     return sky::runner::RunHeadless(run, std::cout, std::cerr);

@@ -5,7 +5,8 @@
 #   scripts/web-test.sh [--screenshot FILE] [--small-screenshot FILE] [--menu-screenshot FILE]
 #                       [--trace FILE]
 # The screenshot goes to build/web-test/level.png unless given; --trace writes the page's events
-# one JSON object a line, as --headless --trace does.
+# one JSON object a line, as --headless --trace does. The test replays the page's session with
+# the native game, so build/release/skythrow must be built first (scripts/test.sh does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

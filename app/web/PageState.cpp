@@ -8,13 +8,16 @@
 #include <emscripten.h>
 
 #include "flow/GameEvents.h"
+#include "flow/LevelIndex.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 #include "runner/EventTrace.h"
 #include "throwing/ThrowController.h"
 #include "ui/MenuController.h"
@@ -25,13 +28,17 @@ namespace {
 
 using namespace sky::platform;
 
-// clang-format off: the body is JavaScript.
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, SkyPublishState,
       (double frame, int startMenuShown, double playX, double playY, int throws, double fastestWeapon,
-       int hasWeapon, double stepMs, double logicMs, double renderMs, const char* traceLines),
+       int hasWeapon, int level, int typing, double profiledFrames, const double* phaseMs, int phaseCount,
+       const char* traceLines),
       {
           const state = window.skythrowTestState || (window.skythrowTestState = {});
           state.frame = frame;
+          state.level = level;
+          state.typing = !!typing;
           state.startMenuShown = !!startMenuShown;
           if (startMenuShown && state.menuShownMs == undefined) {
               state.menuShownMs = performance.now();
@@ -40,9 +47,13 @@ EM_JS(void, SkyPublishState,
           state.throws = throws;
           state.fastestWeapon = fastestWeapon;
           state.hasWeapon = !!hasWeapon;
-          state.stepMs = stepMs;
-          state.logicMs = logicMs;
-          state.renderMs = renderMs;
+          // Milliseconds spent in each phase of the step since the page started, and over how many
+          // frames: a reader takes two readings and divides their difference.
+          const first = phaseMs >> 3;
+          state.profile = {
+              frames : profiledFrames,
+              phaseMs : Array.from(HEAPF64.subarray(first, first + phaseCount))
+          };
           const lines = UTF8ToString(traceLines);
           if (lines.length > 0) {
               const trace = window.skythrowTrace || (window.skythrowTrace = []);
@@ -57,7 +68,33 @@ EM_JS(void, SkyPublishState,
               }
           }
       });
+
+EM_JS(void, SkyPublishPhaseNames, (const char* names), {
+    const state = window.skythrowTestState || (window.skythrowTestState = {});
+    state.phaseNames = UTF8ToString(names).split("\n");
+});
+
+// window.skythrowLocate(operation): where a shown button that runs `operation` is, as
+// fractions of the page's canvas from its top-left ({x, y}), or null.
+EM_JS(void, SkyOfferLocate, (), {
+    window.skythrowLocate = function(operation) {
+        const stack = stackSave();
+        const at = _skythrow_locate(allocateUTF8OnStack(operation)) >> 2;
+        stackRestore(stack);
+        return HEAPF32[at] < 0 ? null : {x : HEAPF32[at], y : HEAPF32[at + 1]};
+    };
+});
 // clang-format on
+
+PageState* publishing = nullptr;
+
+// The centre of a button's rect as fractions of the screen from the top-left, as the page
+// measures.
+glm::vec2 PageFractions(const Button& button, const Screen& screen) {
+    const glm::vec2 size{static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())};
+    const Rect rect = ComputeScreenRect(button.GetEntity(), size);
+    return {(rect.x + rect.width * 0.5f) / size.x, 1.0f - (rect.y + rect.height * 0.5f) / size.y};
+}
 
 // The start menu's button that starts the first level, if the menu is up.
 const Button* PlayButton(const Entity& menu) {
@@ -71,34 +108,45 @@ const Button* PlayButton(const Entity& menu) {
     return nullptr;
 }
 
-double Milliseconds(StepProfile::Clock::duration spent, std::int64_t frames) {
-    return frames > 0 ? std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(frames)
-                      : 0.0;
-}
-
 } // namespace
 
 PageState::PageState(World& world)
     : world_(world), trace_(std::make_unique<runner::EventTrace>(world, traceText_)) {
     world_.SetProfile(&profile_);
+    publishing = this;
+    SkyOfferLocate();
+    std::string names;
+    for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
+        names += phase == 0 ? "" : "\n";
+        names += StepProfile::NameOf(static_cast<StepPhase>(phase));
+    }
+    SkyPublishPhaseNames(names.c_str());
 }
 
 PageState::~PageState() {
+    publishing = nullptr;
     world_.SetProfile(nullptr);
+    if (PhysicsWorld* physics = physicsProfiled_ ? world_.GetSystem<PhysicsWorld>() : nullptr) {
+        physics->SetProfile(nullptr);
+    }
 }
 
 void PageState::Publish() {
+    // Physics splits its share into Bullet's step and the engine's work once the scene that
+    // simulates has made the physics world (the loading screen has none).
+    if (!physicsProfiled_) {
+        if (PhysicsWorld* physics = world_.GetSystem<PhysicsWorld>()) {
+            physics->SetProfile(&profile_);
+            physicsProfiled_ = true;
+        }
+    }
     const Screen& screen = RenderSystem::Of(world_).GetScreen();
     bool menuShown = false;
     glm::vec2 play{-1.0f};
     if (const ui::MenuController* menu = ui::MenuController::Instance(); menu != nullptr && menu->startMenu) {
         menuShown = IsScreenShown(*menu->startMenu);
         if (const Button* button = menuShown ? PlayButton(*menu->startMenu) : nullptr) {
-            const glm::vec2 size{static_cast<float>(screen.GetWidth()),
-                                 static_cast<float>(screen.GetHeight())};
-            const Rect rect = ComputeScreenRect(button->GetEntity(), size);
-            // Screen pixels from the bottom-left as fractions of the screen; the page scales them.
-            play = {(rect.x + rect.width * 0.5f) / size.x, 1.0f - (rect.y + rect.height * 0.5f) / size.y};
+            play = PageFractions(*button, screen);
         }
     }
     int throws = 0;
@@ -114,17 +162,45 @@ void PageState::Publish() {
             }
         }
     }
-    const std::int64_t frames = profile_.Frames();
-    StepProfile::Clock::duration total{};
+    const UiSystem* ui = UiSystem::Find(world_);
+    const bool typing = ui != nullptr && ui->GetEditedField() != nullptr;
     for (std::size_t phase = 0; phase < StepProfile::PhaseCount; ++phase) {
-        total += profile_.Spent(static_cast<StepPhase>(phase));
+        phaseMs_[phase] =
+            std::chrono::duration<double, std::milli>(profile_.Spent(static_cast<StepPhase>(phase))).count();
     }
-    const StepProfile::Clock::duration render = profile_.Spent(StepPhase::Render);
     const std::string lines = traceText_.str();
     traceText_.str({});
     SkyPublishState(static_cast<double>(world_.GetTime().FrameCount()), menuShown ? 1 : 0, play.x, play.y,
-                    throws, fastestWeapon_, hasWeapon ? 1 : 0, Milliseconds(total, frames),
-                    Milliseconds(total - render, frames), Milliseconds(render, frames), lines.c_str());
+                    throws, fastestWeapon_, hasWeapon ? 1 : 0, flow::CurrentLevelIndex, typing ? 1 : 0,
+                    static_cast<double>(profile_.Frames()), phaseMs_.data(),
+                    static_cast<int>(phaseMs_.size()), lines.c_str());
+}
+
+glm::vec2 PageState::Locate(std::string_view operation) const {
+    const Screen& screen = RenderSystem::Of(world_).GetScreen();
+    for (std::size_t i = 0; i < world_.GetRootCount(); ++i) {
+        for (const Button* button : world_.GetRoot(i).GetComponentsInChildren<Button>()) {
+            if (!IsShown(*button) || !IsScreenShown(button->GetEntity())) {
+                continue;
+            }
+            for (const Action& action : button->onClick.actions) {
+                if (action.operation == operation) {
+                    return PageFractions(*button, screen);
+                }
+            }
+        }
+    }
+    return glm::vec2(-1.0f);
 }
 
 } // namespace sky::app
+
+// Called by window.skythrowLocate between two frames.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* skythrow_locate(const char* operation) {
+    static float at[2];
+    const glm::vec2 found =
+        sky::app::publishing != nullptr ? sky::app::publishing->Locate(operation) : glm::vec2(-1.0f);
+    at[0] = found.x;
+    at[1] = found.y;
+    return at;
+}

@@ -229,16 +229,16 @@ void HeadlessRun::WriteSummary(std::ostream& out) const {
     out << results_.size() << " levels, " << won << " won, " << frames << " frames, " << seconds
         << " s simulated\n";
     if (options_.profile) {
-        WriteProfile(out);
+        WriteStepProfile(profile_, out);
     }
 }
 
-void HeadlessRun::WriteProfile(std::ostream& out) const {
-    out << "profile: mean us per frame over " << profile_.Frames() << " frames\n";
+void WriteStepProfile(const StepProfile& profile, std::ostream& out) {
+    out << "profile: mean us per frame over " << profile.Frames() << " frames\n";
     double total = 0.0;
     for (std::size_t i = 0; i < StepProfile::PhaseCount; ++i) {
         const auto phase = static_cast<StepPhase>(i);
-        const double us = profile_.MicrosecondsPerFrame(phase);
+        const double us = profile.MicrosecondsPerFrame(phase);
         total += us;
         char line[96];
         std::snprintf(line, sizeof line, "  %-26s %9.3f\n", std::string(StepProfile::NameOf(phase)).c_str(),

@@ -84,7 +84,6 @@ public:
     // Steps to the end, then writes the summary line.
     void Play(std::ostream& out, std::ostream& err);
     void WriteSummary(std::ostream& out) const;
-    void WriteProfile(std::ostream& out) const;
 
     [[nodiscard]] bool Finished() const;
     // Whether the trace or the stored settings lost a write, or a frame overran its real time:
@@ -126,5 +125,11 @@ private:
 // 1 when it could not start (see HeadlessRun::Open), lost a write on the way or a frame overran
 // its real time.
 [[nodiscard]] int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
+
+// One line per phase of the world's step with its mean microseconds per frame, then their sum:
+//   profile: mean us per frame over <frames> frames
+//     <phase>  <microseconds>
+//     world step  <microseconds>
+void WriteStepProfile(const platform::StepProfile& profile, std::ostream& out);
 
 } // namespace sky::runner

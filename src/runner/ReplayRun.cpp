@@ -11,14 +11,17 @@
 #include "platform/backend/ReplayTextEdits.h"
 #include "platform/backend/SessionRecord.h"
 #include "platform/core/ProgramStatics.h"
+#include "platform/core/StepProfile.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
 #include "runner/EventTrace.h"
 #include "runner/GameTypes.h"
+#include "runner/HeadlessRun.h"
 
 namespace sky::runner {
 
@@ -83,14 +86,29 @@ int RunReplay(const ReplayRunOptions& options, std::ostream& out, std::ostream& 
     if (!problems.Empty()) {
         return 1;
     }
+    StepProfile profile;
+    if (options.profile) {
+        world->SetProfile(&profile);
+    }
+    // A loading screen's session makes its physics world only when the game's scene loads.
+    PhysicsWorld* profiledPhysics = nullptr;
     world->GetInput().SetBackend(&input);
     ReplayTextEdits typing(record);
     while (world->GetTime().FrameCount() < record.frames) {
         screens.BeforeStep(render.GetScreen(), world->GetTime().FrameCount() + 1);
         typing.BeforeStep(*world, world->GetTime().FrameCount() + 1);
+        if (options.profile && profiledPhysics == nullptr) {
+            if ((profiledPhysics = world->GetSystem<PhysicsWorld>()) != nullptr) {
+                profiledPhysics->SetProfile(&profile);
+            }
+        }
         world->Step();
     }
     world->GetInput().SetBackend(nullptr);
+    world->SetProfile(nullptr);
+    if (profiledPhysics != nullptr) {
+        profiledPhysics->SetProfile(nullptr);
+    }
     trace.reset();
     if (traceFile.is_open() && !traceFile.flush()) {
         err << "skythrow: writing the trace file " << options.traceFile.string() << " failed\n";
@@ -100,6 +118,9 @@ int RunReplay(const ReplayRunOptions& options, std::ostream& out, std::ostream& 
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(record.frames) * Time::FrameSeconds);
     out << "replayed " << record.frames << " frames of " << options.sessionFile.string() << ", "
         << record.inputs.size() << " input events, " << seconds << " s simulated\n";
+    if (options.profile) {
+        WriteStepProfile(profile, out);
+    }
     return 0;
 }
 

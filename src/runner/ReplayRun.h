@@ -24,6 +24,9 @@ struct ReplayRunOptions {
     std::filesystem::path sessionFile;
     // Every event of the replay written here, one JSON object a line; empty writes none.
     std::filesystem::path traceFile;
+    // After the replayed line, the mean microseconds per frame of each phase of the world's step
+    // over the session's frames (as --headless --profile writes them).
+    bool profile = false;
 };
 
 // Reads the session file for `options`' scene: false, with one line on `err` naming the file
@@ -31,7 +34,7 @@ struct ReplayRunOptions {
 [[nodiscard]] bool LoadSession(const ReplayRunOptions& options, platform::SessionRecord& record,
                                std::ostream& err);
 
-// Plays the session, then writes one line to `out`:
+// Plays the session, then writes one line to `out` (and the profile when asked):
 //   replayed <frames> frames of <file>, <events> input events, <seconds> s simulated
 // 0 when it played; 1 when the file was refused, the scene did not load or the trace could not
 // be written.

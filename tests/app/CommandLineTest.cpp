@@ -49,6 +49,8 @@ TEST(CommandLine, WhatItTurnsDownIsSaidOnOneLineWithControlBytesWrittenOut) {
          "skythrow: --record only goes with a window or --screenshot (try --help)\n"},
         {{"--replay", "s.jsonl", "--headless", "--seed", "3"},
          "skythrow: --seed does not go with --replay (try --help)\n"},
+        {{"--replay", "s.jsonl", "--profile"},
+         "skythrow: --profile only goes with --headless (try --help)\n"},
         {{"--replay", "s.jsonl", "--balance"},
          "skythrow: --replay only goes with a window or --screenshot or --headless (try --help)\n"},
         {{"--stats"}, "skythrow: --stats needs at least one analytics file (try --help)\n"},
@@ -115,6 +117,9 @@ TEST(CommandLine, EachOptionLandsInTheRunItBelongsTo) {
     EXPECT_EQ(replay.line.mode, Mode::Headless);
     EXPECT_EQ(replay.line.replayFile, "s.jsonl");
     EXPECT_EQ(replay.line.headless.traceFile, "h.jsonl");
+    const Parsed profiled = Parse({"--replay", "s.jsonl", "--headless", "--profile"});
+    ASSERT_EQ(profiled.status, 0) << profiled.err;
+    EXPECT_TRUE(profiled.line.headless.profile);
 
     const Parsed validate = Parse({"--validate", "a.json", "--content", "c", "b.json"});
     ASSERT_EQ(validate.status, 0) << validate.err;

@@ -205,5 +205,39 @@ TEST(SessionReplay, TypingIsRecordedAsItReachedTheFieldAndTypedAgainAtTheSameFra
     EXPECT_NE(error.find(":4: unknown text edit \"Shout\""), std::string::npos) << error;
 }
 
+// What a page's session is measured against: the replay times the same frames the page played,
+// with physics split out, as --headless --profile does.
+TEST(SessionReplay, AProfiledReplayTimesEveryFrameOfTheSessionWithPhysicsSplitOut) {
+    const fs::path folder = TestFolder();
+    const fs::path file = folder / "session.jsonl";
+    {
+        const std::vector<std::string> lines = ValidSessionLines(file);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines) {
+            out << line << "\n";
+        }
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    runner::ReplayRunOptions options{SKY_CONTENT_DIR, "scenes/SampleScene.json", file, {}};
+    options.profile = true;
+    ASSERT_EQ(runner::RunReplay(options, out, err), 0) << err.str();
+    const std::string said = out.str();
+    EXPECT_EQ(said.rfind("replayed 90 frames of " + file.string() +
+                             ", 4 input events, 1.5 s simulated\n"
+                             "profile: mean us per frame over 90 frames\n",
+                         0),
+              0u)
+        << said;
+    for (const char* phase :
+         {"  physics: Bullet step", "  physics: engine layer", "  rendering", "  world step"}) {
+        EXPECT_NE(said.find(phase), std::string::npos) << phase << " in\n" << said;
+    }
+    // Bullet stepped the level's bodies in every frame, so its share cannot be nothing.
+    const std::size_t bullet = said.find("  physics: Bullet step");
+    ASSERT_NE(bullet, std::string::npos);
+    EXPECT_GT(std::stod(said.substr(bullet + 22)), 0.0) << said;
+}
+
 } // namespace
 } // namespace sky::testing

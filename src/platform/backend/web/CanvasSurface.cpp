@@ -60,6 +60,9 @@ bool CanvasSurface::Fit() {
     double height = 0.0;
     emscripten_get_element_css_size(CanvasSelector, &width, &height);
     css_ = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)), glm::vec2(1.0f));
+    if (pinned_) {
+        return false;
+    }
     const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
     const glm::ivec2 wanted{static_cast<int>(std::lround(css_.x * ratio * scale_)),
                             static_cast<int>(std::lround(css_.y * ratio * scale_))};
@@ -70,9 +73,19 @@ bool CanvasSurface::Fit() {
     return true;
 }
 
+void CanvasSurface::Pin(glm::ivec2 size) {
+    pinned_ = true;
+    if (glm::max(size, glm::ivec2(1)) != drawable_) {
+        ApplyDrawable(size);
+    }
+}
+
 void CanvasSurface::Resize(int width, int height, FullScreenMode mode) {
     (void)mode;
     (void)height;
+    if (pinned_) {
+        return;
+    }
     // The page decides the picture's shape; the request decides how many pixels it has.
     const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
     scale_ = std::max(static_cast<float>(width) / (css_.x * ratio), 0.05f);

@@ -35,7 +35,11 @@ public:
     // The canvas on the page in CSS pixels, the unit of pointer and touch positions.
     [[nodiscard]] glm::vec2 CssSize() const { return css_; }
     // Measures the page again and sizes the drawable to it; true when the drawable changed.
+    // Never changes a pinned drawable.
     bool Fit();
+    // Sizes the drawable to exactly `size` from now on, whatever the page's size (the picture is
+    // stretched to the page): a replayed session draws at the sizes it was played at.
+    void Pin(glm::ivec2 size);
     // "WebGL 2.0 (OpenGL ES 3.0 Chromium) (ANGLE ...)", for logs.
     [[nodiscard]] std::string DescribeDriver() const;
 
@@ -48,6 +52,7 @@ private:
     glm::ivec2 drawable_{0};
     // Drawable pixels per device pixel: 1 until the game asks for another resolution.
     float scale_ = 1.0f;
+    bool pinned_ = false;
 };
 
 } // namespace sky::platform

@@ -173,11 +173,15 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
         // Keys the game does not read stay the browser's (reload, zoom, developer tools).
         return false;
     }
+    if (typing_ && type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        return false;
+    }
     // Held keys repeat; the model wants one down per press.
     if (!event.repeat) {
         pending_.Push(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
     }
-    return true;
+    // Taken from the browser (no scrolling on Space or the arrows), except from the text box.
+    return !typing_;
 }
 
 void WebInput::OnBlur() {

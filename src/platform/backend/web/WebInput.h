@@ -32,6 +32,11 @@ public:
 
     void Poll(std::int64_t frame, InputEventBuffer& out) override;
 
+    // While the page's text box has the focus (WebTextEntry) keys are typing: a key pressed is
+    // left to the box and not heard, a release still is (a key held before typing began is let
+    // go).
+    void SetTyping(bool typing) { typing_ = typing; }
+
     // Events lost because the queue was full, since start-up.
     [[nodiscard]] int DroppedCount() const { return pending_.Dropped(); }
 
@@ -49,6 +54,7 @@ private:
     // The finger that acts as the primary button while it is down; -1 when none does.
     long primaryFinger_ = -1;
     int fingersDown_ = 0;
+    bool typing_ = false;
 };
 
 } // namespace sky::platform

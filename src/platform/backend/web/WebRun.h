@@ -2,6 +2,11 @@
 // let the browser call one world step per displayed frame (emscripten_set_main_loop, paced by
 // requestAnimationFrame) until the page goes. The page's own script hears of a failure through
 // Module.skythrowError(text); the game's lines go to the console.
+//
+// Game time is one fixed step per frame, whatever the browser's pace, so the same seed and the
+// same input at the same frames give the same course as the headless runner: the page can record
+// the session it plays (the format of `--record`, which `--replay --headless` plays natively) and
+// play a recorded one back.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,7 @@
 namespace sky::platform {
 
 class World;
+struct SessionRecord;
 
 struct WebRunOptions {
     // The content folder in the page's file system ("/content", packed by the build).
@@ -25,6 +31,17 @@ struct WebRunOptions {
     std::string font = "fonts/DejaVuSans.ttf";
     // Seeds the world's generator.
     std::uint64_t seed = Random::DefaultSeed;
+    // The local storage item the stored settings live in (progress, the name, the panel's
+    // choices); empty keeps them in memory.
+    std::string settingsKey;
+    // Write the session as it is played into this file of the page's memory file system (its
+    // header, every input event and screen change); the page reads it through
+    // window.skythrowSession(), which ends it at the frame just stepped. Empty: no recording.
+    std::filesystem::path recordPath;
+    // Play this session back instead (must outlive the run): its seed and starting settings (in
+    // memory: the player's stored ones are not touched), its input (the page's own is not heard)
+    // and its screen sizes (the canvas draws at them).
+    const SessionRecord* replay = nullptr;
     // Called with the world once it exists, before the scene loads (a trace listens from here);
     // what it returns is kept as long as the world.
     std::function<std::shared_ptr<void>(World&)> beforeScene;
