@@ -8,7 +8,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+
 namespace sky::platform {
+
+ScreenSize ScreenOf(World& world) {
+    const Screen& screen = RenderSystem::Of(world).GetScreen();
+    return {screen.GetWidth(), screen.GetHeight(), screen.GetMode()};
+}
+
+SessionHeader HeaderOf(World& world, const std::filesystem::path& contentRoot, const std::string& scene,
+                       std::uint64_t seed) {
+    SessionHeader header;
+    header.scene = scene;
+    header.sceneFingerprint = SceneFingerprint(contentRoot / scene);
+    header.seed = seed;
+    header.screen = ScreenOf(world);
+    header.graphicsMemory = RenderSystem::Of(world).GetGraphicsMemorySize();
+    if (const auto* stored = dynamic_cast<const SettingsStore*>(&world.GetSettings())) {
+        header.settings = stored->Values();
+    }
+    return header;
+}
 
 SessionRecorder::SessionRecorder(const std::filesystem::path& file)
     : out_(file, std::ios::binary | std::ios::trunc) {}
@@ -132,8 +154,8 @@ void SessionRecorder::End(std::int64_t frames) {
     }
     const std::int64_t last = std::max(frames, lastFrame_);
     char line[64];
-    const int length = std::snprintf(line, sizeof line, "{\"frame\": %lld, \"end\": true}\n",
-                                     static_cast<long long>(last));
+    const int length =
+        std::snprintf(line, sizeof line, "{\"frame\": %lld, \"end\": true}\n", static_cast<long long>(last));
     WriteLine(last, line, length);
     EndFrame();
     ended_ = true;

@@ -14,6 +14,17 @@
 
 namespace sky::platform {
 
+class World;
+
+// The screen `world`'s game sees now, as a session file keeps it.
+[[nodiscard]] ScreenSize ScreenOf(World& world);
+
+// The header of a session about to be recorded on `world`: the scene (a content path under
+// `contentRoot`) and its file's fingerprint, the seed, the screen, the graphics memory and the
+// stored settings it starts from.
+[[nodiscard]] SessionHeader HeaderOf(World& world, const std::filesystem::path& contentRoot,
+                                     const std::string& scene, std::uint64_t seed);
+
 class SessionRecorder {
 public:
     // Null, with the reason in `error`, when the file cannot be written.

@@ -64,7 +64,6 @@ public:
 private:
     [[nodiscard]] bool StartRecording();
     void SetUpInput();
-    [[nodiscard]] ScreenSize CurrentScreen() const;
 
     WebRunOptions options_;
     // Declared so that the world goes first: its renderer needs the canvas's context, its input
@@ -141,24 +140,13 @@ bool WebLoop::Start() {
     return true;
 }
 
-ScreenSize WebLoop::CurrentScreen() const {
-    const Screen& screen = RenderSystem::Of(*world_).GetScreen();
-    return {screen.GetWidth(), screen.GetHeight(), screen.GetMode()};
-}
-
 bool WebLoop::StartRecording() {
     if (options_.recordPath.empty()) {
         return true;
     }
-    SessionHeader header;
-    header.scene = options_.scene;
-    header.sceneFingerprint = SceneFingerprint(options_.contentRoot / options_.scene);
-    header.seed = options_.replay != nullptr ? options_.replay->header.seed : options_.seed;
-    header.screen = CurrentScreen();
-    header.graphicsMemory = RenderSystem::Of(*world_).GetGraphicsMemorySize();
-    if (const auto* stored = dynamic_cast<const SettingsStore*>(&world_->GetSettings())) {
-        header.settings = stored->Values();
-    }
+    const SessionHeader header =
+        HeaderOf(*world_, options_.contentRoot, options_.scene,
+                 options_.replay != nullptr ? options_.replay->header.seed : options_.seed);
     std::string error;
     recorder_ = SessionRecorder::Open(options_.recordPath, header, error);
     if (!recorder_) {
@@ -217,14 +205,14 @@ void WebLoop::Frame() {
         typing_->BeforeStep(*world_, next, recorder_.get());
     }
     if (recorder_) {
-        recorder_->Screen(next, ScreenChangeAt::BeforeStep, CurrentScreen());
+        recorder_->Screen(next, ScreenChangeAt::BeforeStep, ScreenOf(*world_));
     }
     world_->Step();
     if (typing_) {
         input_->SetTyping(typing_->Sync(*world_));
     }
     if (recorder_) {
-        recorder_->Screen(world_->GetTime().FrameCount(), ScreenChangeAt::Drawn, CurrentScreen());
+        recorder_->Screen(world_->GetTime().FrameCount(), ScreenChangeAt::Drawn, ScreenOf(*world_));
         recorder_->EndFrame();
     }
     if (options_.afterFrame) {

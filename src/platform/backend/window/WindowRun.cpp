@@ -53,7 +53,6 @@ private:
     [[nodiscard]] bool LoadScene();
     void OpenSound();
     [[nodiscard]] bool StartRecording();
-    [[nodiscard]] ScreenSize CurrentScreen() const;
     // The end line of the session file; false when the file lost a write.
     [[nodiscard]] bool EndRecording();
     void SetUpInput();
@@ -139,24 +138,11 @@ void WindowLoop::OpenSound() {
     audio.SetOutput(std::move(device));
 }
 
-ScreenSize WindowLoop::CurrentScreen() const {
-    const Screen& screen = RenderSystem::Of(*world_).GetScreen();
-    return {screen.GetWidth(), screen.GetHeight(), screen.GetMode()};
-}
-
 bool WindowLoop::StartRecording() {
     if (options_.recordPath.empty()) {
         return true;
     }
-    SessionHeader header;
-    header.scene = options_.scene;
-    header.sceneFingerprint = SceneFingerprint(options_.contentRoot / options_.scene);
-    header.seed = options_.seed;
-    header.screen = CurrentScreen();
-    header.graphicsMemory = RenderSystem::Of(*world_).GetGraphicsMemorySize();
-    if (const auto* stored = dynamic_cast<const SettingsStore*>(&world_->GetSettings())) {
-        header.settings = stored->Values();
-    }
+    const SessionHeader header = HeaderOf(*world_, options_.contentRoot, options_.scene, options_.seed);
     std::string error;
     recorder_ = SessionRecorder::Open(options_.recordPath, header, error);
     if (!recorder_) {
@@ -318,7 +304,7 @@ int WindowLoop::Run() {
         ApplySwapInterval();
         if (recorder_) {
             recorder_->Screen(world_->GetTime().FrameCount() + 1, ScreenChangeAt::BeforeStep,
-                              CurrentScreen());
+                              ScreenOf(*world_));
         }
         if (replayTyping_) {
             replayTyping_->BeforeStep(*world_, world_->GetTime().FrameCount() + 1);
@@ -328,7 +314,7 @@ int WindowLoop::Run() {
             SyncTextInput(*world_);
         }
         if (recorder_) {
-            recorder_->Screen(world_->GetTime().FrameCount(), ScreenChangeAt::Drawn, CurrentScreen());
+            recorder_->Screen(world_->GetTime().FrameCount(), ScreenChangeAt::Drawn, ScreenOf(*world_));
             recorder_->EndFrame();
         }
         if (options_.frames > 0 && world_->GetTime().FrameCount() >= options_.frames) {
