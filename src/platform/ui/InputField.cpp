@@ -91,27 +91,29 @@ void InputField::OnDisable() {
 }
 
 void InputField::HideCaret() {
-    editingSince_ = -1;
-    if (caretShown_) {
-        caretShown_ = false;
+    if (editingSince_ >= 0) {
+        editingSince_ = -1;
         ShowText();
     }
 }
 
 void InputField::Update() {
+    if (!IsEditing()) {
+        HideCaret();
+        return;
+    }
     const std::int64_t frame = GetWorld().GetTime().FrameCount();
-    const bool editing = IsEditing();
-    if (!editing) {
-        editingSince_ = -1;
-    } else if (editingSince_ < 0) {
+    if (editingSince_ < 0) {
         editingSince_ = frame;
     }
-    const bool blinkOn = editing && ((frame - editingSince_) / CaretHalfBlinkFrames) % 2 == 0;
-    if (editing != caretShown_ || blinkOn != caretOn_) {
-        caretShown_ = editing;
-        caretOn_ = blinkOn;
+    // The caret turns on or off at every half blink.
+    if ((frame - editingSince_) % CaretHalfBlinkFrames == 0) {
         ShowText();
     }
+}
+
+bool InputField::CaretOn() const {
+    return ((GetWorld().GetTime().FrameCount() - editingSince_) / CaretHalfBlinkFrames) % 2 == 0;
 }
 
 void InputField::Awake() {
@@ -131,8 +133,8 @@ void InputField::Change(std::string text) {
 void InputField::ShowText() {
     if (Text* shown = textComponent.Get()) {
         shown->text = text_;
-        if (caretShown_) {
-            shown->text += caretOn_ ? Caret : NoCaret;
+        if (editingSince_ >= 0) {
+            shown->text += CaretOn() ? Caret : NoCaret;
         }
     }
 }

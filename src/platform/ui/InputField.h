@@ -64,14 +64,13 @@ private:
     void ShowText();
     // Editing ended: the shown text is the field's text again.
     void HideCaret();
+    // Whether the blink shows the bar now (while the caret's place is shown).
+    [[nodiscard]] bool CaretOn() const;
 
     // Setting "text": what the field holds, within the character limit. Usually empty.
     std::string text_;
-    // The caret: the frame editing was first seen, whether the caret's place is shown, and
-    // whether the blink shows the bar in it now.
+    // The frame editing was first seen, while the shown text carries the caret's place; else -1.
     std::int64_t editingSince_ = -1;
-    bool caretShown_ = false;
-    bool caretOn_ = false;
 };
 
 } // namespace sky::platform
