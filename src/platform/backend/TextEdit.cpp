@@ -6,9 +6,13 @@
 
 namespace sky::platform {
 
-bool ApplyTextEdit(World& world, const TextEdit& edit) {
+InputField* EditedField(const World& world) {
     const UiSystem* ui = UiSystem::Find(world);
-    InputField* field = ui != nullptr ? ui->GetEditedField() : nullptr;
+    return ui != nullptr ? ui->GetEditedField() : nullptr;
+}
+
+bool ApplyTextEdit(World& world, const TextEdit& edit) {
+    InputField* field = EditedField(world);
     if (field == nullptr) {
         return false;
     }

@@ -11,6 +11,7 @@
 
 namespace sky::platform {
 
+class InputField;
 class World;
 
 enum class TextEditKind : std::uint8_t { Typed, Backspace, EndEdit };
@@ -21,6 +22,9 @@ struct TextEdit {
     std::string characters;
     friend bool operator==(const TextEdit&, const TextEdit&) = default;
 };
+
+// The field the player is typing into now, if any (UiSystem::GetEditedField).
+[[nodiscard]] InputField* EditedField(const World& world);
 
 // Hands `edit` to the field being edited. False, changing nothing, when no field is.
 bool ApplyTextEdit(World& world, const TextEdit& edit);

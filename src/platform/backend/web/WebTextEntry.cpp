@@ -11,7 +11,6 @@
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/TextEdit.h"
 #include "platform/core/World.h"
-#include "platform/ui/UiSystem.h"
 
 namespace sky::platform {
 
@@ -116,9 +115,7 @@ void WebTextEntry::BeforeStep(World& world, std::int64_t frame, SessionRecorder*
 }
 
 bool WebTextEntry::Sync(const World& world) {
-    const UiSystem* ui = UiSystem::Find(world);
-    const bool editing = ui != nullptr && ui->GetEditedField() != nullptr;
-    return SkyTypingFocus(BoxId, editing ? 1 : 0) != 0;
+    return SkyTypingFocus(BoxId, EditedField(world) != nullptr ? 1 : 0) != 0;
 }
 
 } // namespace sky::platform

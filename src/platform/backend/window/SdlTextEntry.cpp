@@ -7,17 +7,10 @@
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/TextEdit.h"
 #include "platform/core/World.h"
-#include "platform/ui/InputField.h"
-#include "platform/ui/UiSystem.h"
 
 namespace sky::platform {
 
 namespace {
-
-InputField* EditedField(const World& world) {
-    const UiSystem* ui = UiSystem::Find(world);
-    return ui != nullptr ? ui->GetEditedField() : nullptr;
-}
 
 // What `event` does to a field being edited: an edit, a key that is the field's and does
 // nothing, or (nullopt with `taken` false) nothing of the field's.
