@@ -57,7 +57,7 @@ struct ZoneSearch {
     const flow::DoActionOnEnterMM* firstZone = nullptr;
 };
 
-const Collider* TriggerOf(const Entity& zone);
+const Collider* ColliderOf(const Entity& entity, bool triggerOnly);
 
 void FindGoalZones(const Entity& entity, ZoneSearch& search) {
     if (!entity.IsActiveInHierarchy() || search.inLane != nullptr) {
@@ -69,7 +69,7 @@ void FindGoalZones(const Entity& entity, ZoneSearch& search) {
             zone->TriggerEventName != flow::GameEvents::SECTIONDONE) {
             continue;
         }
-        const Collider* volume = TriggerOf(entity);
+        const Collider* volume = ColliderOf(entity, true);
         if (volume == nullptr) {
             continue;
         }
@@ -89,53 +89,29 @@ void FindGoalZones(const Entity& entity, ZoneSearch& search) {
     }
 }
 
-// The nearest enemy still standing in the lane at `laneX`, ahead of `fromZ`: what a level with
-// no gate (a timed round of targets) offers to throw at. Its hit box is the trigger tagged
-// "Enemy"; an enemy that has lost its last life scores no more worth aiming at.
-void FindNearestTarget(const Entity& entity, float laneX, float fromZ, const Collider*& nearest) {
-    if (!entity.IsActiveInHierarchy()) {
-        return;
-    }
-    if (entity.GetTag() == flow::GameTags::Enemy) {
-        const Collider* box = TriggerOf(entity);
-        const auto* enemy = entity.GetComponentInParent<targets::RagdollScript>();
-        if (box != nullptr && (enemy == nullptr || !enemy->GotAimed)) {
-            const Bounds bounds = box->GetBounds();
-            const bool inLane = std::abs(laneX - bounds.center.x) <= bounds.extents.x + LaneSlack;
-            const bool ahead = bounds.center.z > fromZ + MinTargetDistance;
-            if (inLane && ahead && (nearest == nullptr || bounds.center.z < nearest->GetBounds().center.z)) {
-                nearest = box;
-            }
-        }
-    }
-    for (std::size_t i = 0; i < entity.GetChildCount(); ++i) {
-        FindNearestTarget(entity.GetChild(i), laneX, fromZ, nearest);
-    }
-}
-
-// What a player out for points throws at before the gate: the nearest thing to score on in the
-// lane at `laneX`, ahead of `fromZ`, that a throw within the power limits reaches. An enemy
-// scores through its hit box (the trigger tagged "Enemy") until it has lost its last life, an
-// explosive (tagged "Bomb": a barrel, a parachute bomb) through its own body until it goes off.
+// Something to score on in the lane at `laneX`, ahead of `fromZ`: the nearest enemy still
+// standing, through its hit box (the trigger tagged "Enemy"; one that has lost its last life
+// scores no more), and with `explosives` the nearest explosive not yet gone off (tagged "Bomb":
+// a barrel, a parachute bomb), through its own body. With a `launch`, only what a throw within
+// the power limits reaches.
 struct ScoringSearch {
     float laneX = 0.0f;
     float fromZ = 0.0f;
+    bool explosives = false;
     const LaunchModel* launch = nullptr;
     float minPower = 0.0f;
     float maxPower = 0.0f;
     const Collider* nearest = nullptr;
 };
 
-const Collider* BodyOf(const Entity& entity);
-
-const Collider* ScoringVolume(const Entity& entity) {
+const Collider* ScoringVolume(const Entity& entity, bool explosives) {
     if (entity.GetTag() == flow::GameTags::Enemy) {
         const auto* enemy = entity.GetComponentInParent<targets::RagdollScript>();
-        return enemy == nullptr || !enemy->GotAimed ? TriggerOf(entity) : nullptr;
+        return enemy == nullptr || !enemy->GotAimed ? ColliderOf(entity, true) : nullptr;
     }
-    if (entity.GetTag() == flow::GameTags::Bomb) {
+    if (explosives && entity.GetTag() == flow::GameTags::Bomb) {
         const auto* explosive = entity.GetComponent<targets::ExlpodeMe>();
-        return explosive == nullptr || !explosive->bombHasExploded ? BodyOf(entity) : nullptr;
+        return explosive == nullptr || !explosive->bombHasExploded ? ColliderOf(entity, false) : nullptr;
     }
     return nullptr;
 }
@@ -144,14 +120,16 @@ void FindScoringTarget(const Entity& entity, ScoringSearch& search) {
     if (!entity.IsActiveInHierarchy()) {
         return;
     }
-    if (const Collider* volume = ScoringVolume(entity)) {
+    if (const Collider* volume = ScoringVolume(entity, search.explosives)) {
         const Bounds bounds = volume->GetBounds();
         const bool inLane = std::abs(search.laneX - bounds.center.x) <= bounds.extents.x + LaneSlack;
         const bool ahead = bounds.center.z > search.fromZ + MinTargetDistance;
         const bool nearer =
             search.nearest == nullptr || bounds.center.z < search.nearest->GetBounds().center.z;
+        // The reach is asked last: it solves the flight.
         if (inLane && ahead && nearer &&
-            PowerThrough(*search.launch, bounds.center, search.minPower, search.maxPower).reachable) {
+            (search.launch == nullptr ||
+             PowerThrough(*search.launch, bounds.center, search.minPower, search.maxPower).reachable)) {
             search.nearest = volume;
         }
     }
@@ -160,26 +138,33 @@ void FindScoringTarget(const Entity& entity, ScoringSearch& search) {
     }
 }
 
-// The first collider on the entity that takes part in physics, trigger or not.
-const Collider* BodyOf(const Entity& entity) {
+// The first collider on the entity that takes part in physics; with `triggerOnly`, the first
+// trigger volume.
+const Collider* ColliderOf(const Entity& entity, bool triggerOnly) {
     for (std::size_t i = 0; i < entity.GetComponentCount(); ++i) {
         const auto* collider = dynamic_cast<const Collider*>(&entity.GetComponentAt(i));
-        if (collider != nullptr && collider->IsInPhysics()) {
+        if (collider != nullptr && (!triggerOnly || collider->IsTrigger()) && collider->IsInPhysics()) {
             return collider;
         }
     }
     return nullptr;
 }
 
-// The trigger volume on the zone's own entity.
-const Collider* TriggerOf(const Entity& zone) {
-    for (std::size_t i = 0; i < zone.GetComponentCount(); ++i) {
-        const auto* collider = dynamic_cast<const Collider*>(&zone.GetComponentAt(i));
-        if (collider != nullptr && collider->IsTrigger() && collider->IsInPhysics()) {
-            return collider;
-        }
+// The nearest thing to score on in the thrower's lane on `section` (the one it stands on), as
+// `search` (whose lane and start this fills in) asks.
+std::optional<glm::vec3> NearestScoringCentre(const Entity* section, const ThrowController& thrower,
+                                              ScoringSearch search) {
+    const Transform* start = thrower.dotStartPoit.Get();
+    if (section == nullptr || start == nullptr) {
+        return std::nullopt;
     }
-    return nullptr;
+    search.laneX = start->GetPosition().x;
+    search.fromZ = start->GetPosition().z;
+    FindScoringTarget(*section, search);
+    if (search.nearest == nullptr) {
+        return std::nullopt;
+    }
+    return search.nearest->GetBounds().center;
 }
 
 } // namespace
@@ -353,38 +338,15 @@ bool PlayerBot::SectionPassed(const ThrowController& thrower) {
 }
 
 std::optional<glm::vec3> PlayerBot::TargetCentre(const ThrowController& thrower) {
-    const Entity* section = SectionOf(thrower);
-    const Transform* start = thrower.dotStartPoit.Get();
-    if (section == nullptr || start == nullptr) {
-        return std::nullopt;
-    }
-    const Collider* nearest = nullptr;
-    FindNearestTarget(*section, start->GetPosition().x, start->GetPosition().z, nearest);
-    if (nearest == nullptr) {
-        return std::nullopt;
-    }
-    return nearest->GetBounds().center;
+    return NearestScoringCentre(SectionOf(thrower), thrower, {});
 }
 
 std::optional<glm::vec3> PlayerBot::ScoringTargetCentre(const ThrowController& thrower,
                                                         const LaunchModel& launch, float minPower,
                                                         float maxPower) {
-    const Entity* section = SectionOf(thrower);
-    const Transform* start = thrower.dotStartPoit.Get();
-    if (section == nullptr || start == nullptr) {
-        return std::nullopt;
-    }
-    ScoringSearch search;
-    search.laneX = start->GetPosition().x;
-    search.fromZ = start->GetPosition().z;
-    search.launch = &launch;
-    search.minPower = minPower;
-    search.maxPower = maxPower;
-    FindScoringTarget(*section, search);
-    if (search.nearest == nullptr) {
-        return std::nullopt;
-    }
-    return search.nearest->GetBounds().center;
+    return NearestScoringCentre(
+        SectionOf(thrower), thrower,
+        {.explosives = true, .launch = &launch, .minPower = minPower, .maxPower = maxPower});
 }
 
 } // namespace sky::runner
