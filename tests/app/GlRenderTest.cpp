@@ -7,6 +7,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <stb_image_write.h>
 
 #include "OffscreenWindow.h"
 #include "platform/backend/gl/FrameCapture.h"
@@ -20,6 +23,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Ray.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scenefile/ContentLibrary.h"
+#include "platform/scenefile/ContentSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
@@ -432,6 +437,60 @@ TEST_F(GlFrame, AnImageFillsPartOfItsRectangleTheWayItsMethodSays) {
         const FramePixels frame = DrawFrame();
         EXPECT_TRUE(IsColor(frame.At(row.filled.x, row.filled.y), white));
         EXPECT_TRUE(IsColor(frame.At(row.empty.x, row.empty.y), Sky));
+    }
+}
+
+// A PNG of `width` x 1 texels, each opaque white or clear.
+std::string OneRowPng(std::initializer_list<bool> opaque) {
+    std::vector<std::uint8_t> rgba;
+    for (const bool on : opaque) {
+        rgba.insert(rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(on ? 255 : 0)});
+    }
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+    };
+    const int width = static_cast<int>(opaque.size());
+    EXPECT_NE(stbi_write_png_to_func(append, &png, width, 1, 4, rgba.data(), width * 4), 0);
+    return png;
+}
+
+TEST_F(GlFrame, AnImageDrawsItsSpriteTintedWhileABadSpriteDrawsPlainWithOneErrorNamingIt) {
+    AddCamera();
+    auto content = std::make_unique<MemoryContent>();
+    content->Add("sprites/Half.png", OneRowPng({true, false}));
+    content->Add("sprites/Broken.png", "not a picture at all");
+    world.AddSystem<ContentLibrary>(std::move(content));
+    Entity& hud = AddCanvas();
+    auto& image = AddWidget(hud, "Icon", {100.0f, 150.0f}, {100.0f, 100.0f}).AddComponent<Image>();
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    image.color = red;
+
+    image.sprite = "sprites/Half.png";
+    FramePixels frame = DrawFrame();
+    EXPECT_TRUE(IsColor(frame.At(60, 150), red)) << "the opaque texel, tinted";
+    EXPECT_TRUE(IsColor(frame.At(140, 150), Sky)) << "the clear texel shows what is behind";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    const struct {
+        const char* sprite;
+        const char* why;
+    } bad[] = {
+        {"sprites/Gone.png", "sprites/Gone.png: sprite \"sprites/Gone.png\": no such file"},
+        {"sprites/Broken.png", "sprites/Broken.png: sprite \"sprites/Broken.png\": not a PNG picture"},
+        {"../Outside.png", "sprite \"../Outside.png\": not a path inside the content folder"},
+    };
+    for (const auto& row : bad) {
+        SCOPED_TRACE(row.sprite);
+        log.Clear();
+        image.sprite = row.sprite;
+        DrawFrame();
+        frame = DrawFrame();
+        EXPECT_TRUE(IsColor(frame.At(60, 150), red));
+        EXPECT_TRUE(IsColor(frame.At(140, 150), red)) << "drawn as the plain rectangle of its colour";
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << "one error over two frames";
+        EXPECT_TRUE(log.Contains(row.why)) << log.Lines().front().text;
     }
 }
 

@@ -27,7 +27,7 @@ class Image : public Component {
 public:
     // Tint of the picture (or the plain rectangle), multiplied by the fade groups' opacity.
     Color color;
-    // Name of the picture in the content folder; empty draws a plain rectangle.
+    // Content path of the PNG picture ("sprites/Reticle.png"); empty draws a plain rectangle.
     std::string sprite;
     // How a fill amount below 1 cuts the picture.
     FillMethod fillMethod = FillMethod::Horizontal;

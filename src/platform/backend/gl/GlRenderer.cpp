@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scenefile/ContentLibrary.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sky::platform {
@@ -40,7 +41,8 @@ PixelBox ToPixels(const Rect& rect) {
 
 GlRenderer::GlRenderer(RenderSurface& surface, std::unique_ptr<GlyphRasterizer> glyphs, std::string& error)
     : surface_(surface), meshes_(memberError_), shadows_(memberError_), effects_(memberError_),
-      quads_(memberError_), glyphs_(std::move(glyphs)), ui_(quads_, glyphs_), worldTexts_(quads_, glyphs_) {
+      quads_(memberError_), glyphs_(std::move(glyphs)), ui_(quads_, glyphs_, sprites_),
+      worldTexts_(quads_, glyphs_) {
     error = memberError_;
     cameras_.reserve(CameraCapacity);
 }
@@ -124,6 +126,8 @@ void GlRenderer::DrawFrame(World& world) {
     gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, screen.GetWidth(), screen.GetHeight());
     if (UiSystem* ui = UiSystem::Find(world)) {
+        const ContentLibrary* content = world.GetSystem<ContentLibrary>();
+        sprites_.SetSource(content != nullptr ? &content->Source() : nullptr);
         gl.Disable(GL_DEPTH_TEST);
         gl.Enable(GL_BLEND);
         ui_.Draw(*ui, {static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())});

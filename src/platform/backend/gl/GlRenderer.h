@@ -2,10 +2,10 @@
 // request, fills the sun's shadow map for the main camera's view (within the quality's shadow
 // distance; every camera uses it), draws every live camera (lowest depth first) into its viewport:
 // meshes, then lines and particles, then world texts; and lays the interface's canvases over the
-// whole screen. It never swaps: the platform's loop swaps (or the browser shows the canvas) after
-// the frame, so a screenshot can read the finished frame first. Depends on the render surface (its
-// context must stay current), the glyph rasterizer and the passes; the window and the browser draw
-// through this same renderer.
+// whole screen (its pictures read from the world's content library). It never swaps: the platform's loop
+// swaps (or the browser shows the canvas) after the frame, so a screenshot can read the finished frame first.
+// Depends on the render surface (its context must stay current), the glyph rasterizer and the passes; the
+// window and the browser draw through this same renderer.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/backend/gl/MeshPass.h"
 #include "platform/backend/gl/QuadBatch.h"
 #include "platform/backend/gl/ShadowMap.h"
+#include "platform/backend/gl/SpriteTextures.h"
 #include "platform/backend/gl/UiPass.h"
 #include "platform/backend/gl/WorldTextPass.h"
 #include "platform/render/RenderBackend.h"
@@ -72,6 +73,7 @@ private:
     EffectPass effects_;
     QuadBatch quads_;
     GlyphAtlas glyphs_;
+    SpriteTextures sprites_;
     UiPass ui_;
     WorldTextPass worldTexts_;
     std::vector<const Camera*> cameras_;

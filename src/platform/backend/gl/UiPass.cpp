@@ -124,8 +124,11 @@ void UiPass::DrawImage(const Image& image, float opacity) {
         }
         break;
     }
-    // NOTE: sprites are not loaded yet; every image draws as a plain rectangle of its colour.
-    quads_.FlushSolid(tint);
+    if (const GLuint sprite = sprites_.Find(image.sprite); sprite != 0) {
+        quads_.Flush(sprite, tint);
+    } else {
+        quads_.FlushSolid(tint);
+    }
     ++widgetsDrawn_;
 }
 

@@ -1,9 +1,9 @@
 // UiPass: the interface over the finished 3D frame. Root canvases are drawn in the UiSystem's
 // order, each subtree depth first in child order (the order FindButtonAt hit-tests in, so
-// what is drawn on top is what a tap hits). Images (plain rectangles, filled horizontally,
-// vertically or radially), slider tracks and texts are placed by PlaceOnScreen, turned about
-// their pivot by their transforms' z rotation, and faded by EffectiveOpacity; a widget at
-// opacity 0 costs no draw. Depends on QuadBatch, GlyphAtlas and TextLayout.
+// what is drawn on top is what a tap hits). Images (their sprite, or a plain rectangle without
+// one, filled horizontally, vertically or radially), slider tracks and texts are placed by PlaceOnScreen,
+// turned about their pivot by their transforms' z rotation, and faded by EffectiveOpacity; a widget at
+// opacity 0 costs no draw. Depends on QuadBatch, GlyphAtlas, SpriteTextures and TextLayout.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 
 #include "platform/backend/gl/GlyphAtlas.h"
 #include "platform/backend/gl/QuadBatch.h"
+#include "platform/backend/gl/SpriteTextures.h"
 #include "platform/backend/gl/TextLayout.h"
 #include "platform/ui/UiLayout.h"
 
@@ -28,7 +29,8 @@ public:
     // Colour of a slider's track when no image of its own draws one.
     static constexpr glm::vec4 SliderTrackColor{0.12f, 0.12f, 0.14f, 0.6f};
 
-    UiPass(QuadBatch& quads, GlyphAtlas& glyphs) : quads_(quads), glyphs_(glyphs) {}
+    UiPass(QuadBatch& quads, GlyphAtlas& glyphs, SpriteTextures& sprites)
+        : quads_(quads), glyphs_(glyphs), sprites_(sprites) {}
 
     // Draws every shown widget over the whole screen; the viewport is the screen.
     void Draw(UiSystem& ui, glm::vec2 screenSize);
@@ -56,6 +58,7 @@ private:
 
     QuadBatch& quads_;
     GlyphAtlas& glyphs_;
+    SpriteTextures& sprites_;
     TextLayout layout_;
     glm::vec2 screenSize_{0.0f};
     int widgetsDrawn_ = 0;
