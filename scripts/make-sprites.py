@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the interface's pictures into content/sprites as white shapes on a clear ground, so an
-Image's colour tints them: the aim reticle and the fever ring. They are made from circles here
+Image's colour tints them: the aim reticle, the fever ring and the
+HUD's counting pips. They are made from circles here
 (4 x 4 samples a pixel for smooth edges), so the game's pictures are its own and the same every
 time; run it again after changing a shape and commit the PNGs.
     usage: scripts/make-sprites.py [FOLDER]   (default: content/sprites next to this script)
@@ -61,12 +62,18 @@ def fever_ring(x, y):
     return 44.0 <= math.hypot(x, y) <= 62.0
 
 
+def pip(x, y):
+    """A filled disc: the HUD's counting icons."""
+    return math.hypot(x, y) <= 30.0
+
+
 def main():
     folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
         pathlib.Path(__file__).resolve().parent.parent / "content" / "sprites"
     folder.mkdir(parents=True, exist_ok=True)
     write_png(folder / "Reticle.png", 64, supersampled(64, reticle))
     write_png(folder / "FeverRing.png", 128, supersampled(128, fever_ring))
+    write_png(folder / "Pip.png", 64, supersampled(64, pip))
 
 
 if __name__ == "__main__":
