@@ -185,18 +185,32 @@ TEST(SessionReplay, TypingIsRecordedAsItReachedTheFieldAndTypedAgainAtTheSameFra
         EXPECT_TRUE(record.textEdits[i].edit == typed[i].edit) << i;
     }
 
-    // Played again: each edit reaches the field being edited before its frame's step.
+    // Played again: each edit reaches the field being edited before its frame's step, and a
+    // replay that is recorded itself writes the same typing again.
+    const fs::path again = TestFolder() / "typed-again.jsonl";
     World world;
     InputField& field = world.CreateEntity("Name").AddComponent<InputField>();
     field.ActivateInputField();
     ReplayTextEdits typing(record);
     std::vector<std::string> seen;
-    for (std::int64_t frame = 1; frame <= 7; ++frame) {
-        typing.BeforeStep(world, frame);
-        seen.push_back(field.GetText() + (field.IsEditing() ? "" : " (done)"));
+    {
+        const std::unique_ptr<SessionRecorder> rerecorder = SessionRecorder::Open(again, header, error);
+        ASSERT_NE(rerecorder, nullptr) << error;
+        for (std::int64_t frame = 1; frame <= 7; ++frame) {
+            typing.BeforeStep(world, frame, rerecorder.get());
+            seen.push_back(field.GetText() + (field.IsEditing() ? "" : " (done)"));
+        }
+        rerecorder->End(8);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"", "", "Jo \"Q\\\n", "Jo \"Q\\\xC3\xAB", "Jo \"Q\\\xC3\xAB",
                                               "Jo \"Q\\\xC3\xAB (done)", "Jo \"Q\\\xC3\xAB (done)"}));
+    SessionRecord rerecorded;
+    ASSERT_TRUE(ReadSessionRecord(again, header.scene, header.sceneFingerprint, rerecorded, error)) << error;
+    ASSERT_EQ(rerecorded.textEdits.size(), typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(rerecorded.textEdits[i].frame, typed[i].frame) << i;
+        EXPECT_TRUE(rerecorded.textEdits[i].edit == typed[i].edit) << i;
+    }
 
     std::string lines = Slurp(file);
     lines.replace(lines.find("\"Backspace\""), 11, "\"Shout\"");

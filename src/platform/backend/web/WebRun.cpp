@@ -195,7 +195,7 @@ void WebLoop::Frame() {
             return;
         }
         replaySurface_->BeforeStep(RenderSystem::Of(*world_).GetScreen(), next);
-        replayTyping_->BeforeStep(*world_, next);
+        replayTyping_->BeforeStep(*world_, next, recorder_.get());
     } else if (surface_->Fit()) {
         // The page may have turned or resized since the last frame; the game sees it this frame.
         const glm::ivec2 drawable = surface_->DrawableSize();

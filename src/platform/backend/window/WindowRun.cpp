@@ -307,7 +307,7 @@ int WindowLoop::Run() {
                               ScreenOf(*world_));
         }
         if (replayTyping_) {
-            replayTyping_->BeforeStep(*world_, world_->GetTime().FrameCount() + 1);
+            replayTyping_->BeforeStep(*world_, world_->GetTime().FrameCount() + 1, recorder_.get());
         }
         world_->Step();
         if (!scripted_) {
