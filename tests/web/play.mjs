@@ -167,8 +167,19 @@ const storedSettings = () => page.evaluate(() => JSON.parse(window.localStorage.
 // Enter, and the name is stored; BACK to the start menu. The typing is part of the recorded
 // session, so the replays below must type it too.
 const typedName = "Ada";
+// Where the focus is as each tap's handlers finish: iOS brings up its keyboard only for a focus
+// given there, so the tap on the name field must focus the text box before any frame runs.
+await page.evaluate(() => {
+  window.focusAtTapEnd = [];
+  window.addEventListener("touchend", () => window.focusAtTapEnd.push(document.activeElement?.id ?? ""));
+});
 await tapButton("ShowCharacterHideStart");
 await tapButton("ActivateInputField");
+const focusAtTaps = await page.evaluate(() => window.focusAtTapEnd);
+if (focusAtTaps.length !== 2 || focusAtTaps[0] === "typing" || focusAtTaps[1] !== "typing") {
+  await stop(`the text box must take the focus within the tap on the name field and not before: ` +
+             `focus at the taps' ends ${JSON.stringify(focusAtTaps)}`);
+}
 await until("the name field to take typing", (now) => now.typing);
 for (let i = 0; i < 8; ++i) {
   await page.keyboard.press("Backspace");

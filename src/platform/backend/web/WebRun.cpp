@@ -172,7 +172,7 @@ void WebLoop::SetUpInput() {
         source = &script_;
     } else {
         input_ = std::make_unique<WebInput>(*surface_);
-        typing_ = std::make_unique<WebTextEntry>();
+        typing_ = std::make_unique<WebTextEntry>(*world_);
         source = input_.get();
     }
     if (recorder_) {

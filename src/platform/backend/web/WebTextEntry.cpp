@@ -1,5 +1,6 @@
 // The box's events are queued on the JavaScript side as lines ("T" and the characters, "B" for
-// Backspace, "E" for Enter) and taken once a frame in one call.
+// Backspace, "E" for Enter) and taken once a frame in one call. A tap's end asks the game at
+// once whether it starts typing, so the box can take the focus inside the tap's own handler.
 #include "platform/backend/web/WebTextEntry.h"
 
 #include <cstdlib>
@@ -10,7 +11,11 @@
 
 #include "platform/backend/SessionRecorder.h"
 #include "platform/backend/TextEdit.h"
+#include "platform/backend/web/CanvasSurface.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sky::platform {
 
@@ -19,11 +24,28 @@ namespace {
 // The bodies are JavaScript (no arrow functions or triple equals: the preprocessor and
 // clang-format would space them apart).
 // clang-format off
-EM_JS(void, SkyTypingListen, (const char* id), {
+EM_JS(void, SkyTypingListen, (const char* id, const char* canvasSelector), {
     const box = document.getElementById(UTF8ToString(id));
     Module.skythrowTyped = [];
     if (!box) {
         return;
+    }
+    const canvas = document.querySelector(UTF8ToString(canvasSelector));
+    if (canvas) {
+        // Capturing, so the box has the focus before the game's own handler sees the tap end.
+        canvas.addEventListener("touchend", function(event) {
+            if (event.changedTouches.length == 0) {
+                return;
+            }
+            const touch = event.changedTouches[0];
+            const rect = canvas.getBoundingClientRect();
+            if (rect.width > 0 && rect.height > 0 &&
+                _skythrow_tap_starts_typing((touch.clientX - rect.left) / rect.width,
+                                            (touch.clientY - rect.top) / rect.height)) {
+                box.value = "";
+                box.focus({preventScroll : true});
+            }
+        }, {capture : true, passive : true});
     }
     const typed = function() {
         if (box.value.length > 0) {
@@ -85,10 +107,45 @@ void HandOver(World& world, std::int64_t frame, SessionRecorder* recorder, const
     }
 }
 
+bool StartsEditing(const Button& button) {
+    for (const Action& action : button.onClick.actions) {
+        if (action.operation == "ActivateInputField" &&
+            dynamic_cast<InputField*>(action.target.Get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The page has one text box, so one entry listens at a time.
+const WebTextEntry* listening = nullptr;
+
 } // namespace
 
-WebTextEntry::WebTextEntry() {
-    SkyTypingListen(BoxId);
+extern "C" EMSCRIPTEN_KEEPALIVE int skythrow_tap_starts_typing(float x, float y) {
+    return listening != nullptr && listening->TapStartsTyping(x, y) ? 1 : 0;
+}
+
+WebTextEntry::WebTextEntry(World& world) : world_(world) {
+    listening = this;
+    SkyTypingListen(BoxId, CanvasSurface::CanvasSelector);
+}
+
+WebTextEntry::~WebTextEntry() {
+    if (listening == this) {
+        listening = nullptr;
+    }
+}
+
+bool WebTextEntry::TapStartsTyping(float x, float y) const {
+    UiSystem* ui = UiSystem::Find(world_);
+    if (ui == nullptr) {
+        return false;
+    }
+    // The game's screen points are pixels from the bottom-left.
+    const glm::vec2 size = ui->GetScreenSize();
+    const Button* button = ui->FindButtonAt({x * size.x, (1.0f - y) * size.y});
+    return button != nullptr && StartsEditing(*button);
 }
 
 void WebTextEntry::BeforeStep(World& world, std::int64_t frame, SessionRecorder* recorder) {

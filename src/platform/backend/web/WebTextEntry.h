@@ -4,8 +4,10 @@
 // goes to the field before that frame's step, as the window hands its text events over between
 // frames, and a recorded session keeps each edit with that frame. While the box has the focus
 // the keys are the field's: the game hears only their releases (WebInput::SetTyping).
-// NOTE: iOS Safari shows its keyboard only for a focus given inside the tap's own handler; the
-// game starts editing a frame later, so there the keyboard may not come up.
+// iOS Safari shows its keyboard only for a focus given inside the tap's own handler, while the
+// game starts editing a frame later: so a tap that ends on a shown button that starts editing a
+// field (the hit test the game's click will make) focuses the box at once, in the tap's handler.
+// A button the next frame's click misses after all loses it again at that frame's Sync.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,10 @@ public:
     // The text box, by element id.
     static constexpr const char* BoxId = "typing";
 
-    // Listens on the box (a page without one types nothing).
-    WebTextEntry();
+    // Listens on the box (a page without one types nothing) and on the canvas's taps, which it
+    // hit-tests in `world`'s interface; `world` must outlive this.
+    explicit WebTextEntry(World& world);
+    ~WebTextEntry();
     WebTextEntry(const WebTextEntry&) = delete;
     WebTextEntry& operator=(const WebTextEntry&) = delete;
 
@@ -30,6 +34,13 @@ public:
     void BeforeStep(World& world, std::int64_t frame, SessionRecorder* recorder);
     // After a step: gives the box the focus exactly while a field is edited; whether it has it.
     [[nodiscard]] bool Sync(const World& world);
+
+    // Whether a tap ending at this point (fractions of the canvas from its top-left) lands on a
+    // shown, interactable button whose click starts editing an input field.
+    [[nodiscard]] bool TapStartsTyping(float x, float y) const;
+
+private:
+    World& world_;
 };
 
 } // namespace sky::platform
