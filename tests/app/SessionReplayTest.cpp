@@ -177,13 +177,17 @@ TEST(SessionReplay, TypingIsRecordedAsItReachedTheFieldAndTypedAgainAtTheSameFra
         }
         recorder->End(8);
     }
+    // The file holds exactly the typing above, each edit at its frame.
+    const auto holdsTheTyping = [&](const fs::path& session, SessionRecord& read) {
+        ASSERT_TRUE(ReadSessionRecord(session, header.scene, header.sceneFingerprint, read, error)) << error;
+        ASSERT_EQ(read.textEdits.size(), typed.size());
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            EXPECT_EQ(read.textEdits[i].frame, typed[i].frame) << i;
+            EXPECT_TRUE(read.textEdits[i].edit == typed[i].edit) << i;
+        }
+    };
     SessionRecord record;
-    ASSERT_TRUE(ReadSessionRecord(file, header.scene, header.sceneFingerprint, record, error)) << error;
-    ASSERT_EQ(record.textEdits.size(), typed.size());
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        EXPECT_EQ(record.textEdits[i].frame, typed[i].frame) << i;
-        EXPECT_TRUE(record.textEdits[i].edit == typed[i].edit) << i;
-    }
+    holdsTheTyping(file, record);
 
     // Played again: each edit reaches the field being edited before its frame's step, and a
     // replay that is recorded itself writes the same typing again.
@@ -205,12 +209,7 @@ TEST(SessionReplay, TypingIsRecordedAsItReachedTheFieldAndTypedAgainAtTheSameFra
     EXPECT_EQ(seen, (std::vector<std::string>{"", "", "Jo \"Q\\\n", "Jo \"Q\\\xC3\xAB", "Jo \"Q\\\xC3\xAB",
                                               "Jo \"Q\\\xC3\xAB (done)", "Jo \"Q\\\xC3\xAB (done)"}));
     SessionRecord rerecorded;
-    ASSERT_TRUE(ReadSessionRecord(again, header.scene, header.sceneFingerprint, rerecorded, error)) << error;
-    ASSERT_EQ(rerecorded.textEdits.size(), typed.size());
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        EXPECT_EQ(rerecorded.textEdits[i].frame, typed[i].frame) << i;
-        EXPECT_TRUE(rerecorded.textEdits[i].edit == typed[i].edit) << i;
-    }
+    holdsTheTyping(again, rerecorded);
 
     std::string lines = Slurp(file);
     lines.replace(lines.find("\"Backspace\""), 11, "\"Shout\"");
