@@ -201,8 +201,10 @@ Routine MyGameManager::LevelCheck(float delay, bool onBehalfOfPlayer) {
     EventBus& bus = GetWorld().Events();
     if (!onBehalfOfPlayer) {
         // An opponent finishing close behind the player must not turn a won level into a lost
-        // one (which would also make the next random level replay this one's layout).
-        if (!levelWon) {
+        // one (which would also make the next random level replay this one's layout); one
+        // finishing behind another decides nothing new, and a second "GameOver" would start
+        // the player's losing animation over.
+        if (!levelWon && !playerDead) {
             RaiseGameEvent(bus, Events::GameOver);
         }
     } else if (!playerDead) {

@@ -274,9 +274,9 @@ TEST_F(MyGameManagerTest, AnOpponentFinishingRightAfterTheWinningPlayerLosesNoth
 
 TEST_F(MyGameManagerTest, AnyOtherFinisherLosesTheLevelHalfASecondLater) {
     CreateManager();
-    manager->GoToNextLevel_Start();
     for (const char* finisher : {"Enemy1", "player", ""}) {
         SCOPED_TRACE(finisher);
+        manager->RestartLevel();
         events.Clear();
         Raise(Events::LASTHOLE, finisher);
         StepFrames(29);
@@ -285,6 +285,26 @@ TEST_F(MyGameManagerTest, AnyOtherFinisherLosesTheLevelHalfASecondLater) {
         EXPECT_EQ(events.Count(Events::GameOver), 1);
         EXPECT_EQ(events.Count(Events::SectionCompleted), 0);
     }
+}
+
+// A second "GameOver" would fire the player's losing animation again while it plays, and that
+// trigger, left set, would snap the next attempt's first charge into the losing pose.
+TEST_F(MyGameManagerTest, OpponentsFinishingBehindTheFirstOneLoseTheLevelOnlyOnce) {
+    CreateManager();
+    manager->GoToNextLevel_Start();
+    Raise(Events::LASTHOLE, "Enemy1");
+    StepFrames(10);
+    Raise(Events::LASTHOLE, "Enemy2");
+    StepSeconds(0.5);
+    Raise(Events::LASTHOLE, "Enemy3");
+    StepSeconds(2);
+    EXPECT_EQ(events.Count(Events::GameOver), 1);
+    EXPECT_EQ(log.CountExactly("GAME OVER"), 1);
+
+    manager->RestartLevel();
+    Raise(Events::LASTHOLE, "Enemy2");
+    StepSeconds(1);
+    EXPECT_EQ(events.Count(Events::GameOver), 2) << "the next attempt can be lost again";
 }
 
 TEST_F(MyGameManagerTest, LosingMarksTheSpawnerAndShowsTheDeathScreenASecondLater) {
