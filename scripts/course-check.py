@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays many headless runs of the game's scene and checks the course of every level in their
-traces: no level is decided within 3 s of the level operation that started it, and no thrower
-passes a section within 1.5 s of a level start (both can only come from the attempt before).
+traces: no level is decided within 3 s of the level operation that started it, no thrower
+passes a section within 1.5 s of a level start (both can only come from the attempt before),
+and no level is decided twice (a win turned into a loss, or a loss raised again).
 It also counts what a level designer tunes by: wins, fever fills, the player's points.
 
     scripts/course-check.py [--seeds N] [--first-seed S] [--levels M] [--jobs J] [--binary PATH]
@@ -39,6 +40,7 @@ def check(seed, trace):
     breaks = []
     counts = collections.Counter()
     level_start = None
+    decided = None
     with open(trace, encoding="utf-8") as lines:
         for number, line in enumerate(lines, 1):
             entry = json.loads(line)
@@ -50,11 +52,17 @@ def check(seed, trace):
             counts[event] += 1
             if event == "SectionStart":
                 level_start = frame
+                decided = None
             elif level_start is None:
                 continue
+            elif event in DECISIONS and decided is not None:
+                breaks.append(f"seed {seed}: line {number}: {event} at frame {frame}, "
+                              f"after {decided[0]} at frame {decided[1]} decided the level")
             elif event in DECISIONS and frame - level_start < EARLIEST_DECISION_FRAMES:
                 breaks.append(f"seed {seed}: line {number}: {event} at frame {frame}, "
                               f"{frame - level_start} frames after the level started")
+            if event in DECISIONS and decided is None:
+                decided = (event, frame)
             elif event == "SECTIONDONE" and frame - level_start < EARLIEST_SECTION_FRAMES:
                 breaks.append(f"seed {seed}: line {number}: SECTIONDONE {value} at frame {frame}, "
                               f"{frame - level_start} frames after the level started")

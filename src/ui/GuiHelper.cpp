@@ -71,7 +71,7 @@ void GuiHelper::DecrementDisplayedMissedCount() {
     }
     const int index = missedIconIndexToChange++;
     MarkIcon(GetWorld(), panelMissed, index, missedColor, MissedPunchSeconds);
-    if (missedIconIndexToChange == SignalMark) {
+    if (missedIconIndexToChange == SignalMark && !levelDecided_) {
         RaiseGameEvent(GetWorld().Events(), Events::GameOver);
     }
 }
@@ -88,6 +88,7 @@ void GuiHelper::ResetMissed() {
 
 void GuiHelper::OnEnable() {
     Subscribe<&GuiHelper::OnSectionCompleted>(Events::SectionCompleted);
+    Subscribe<&GuiHelper::OnGameOver>(Events::GameOver);
     Subscribe<&GuiHelper::OnMissedKnife>(Events::MissedKnife);
     Subscribe<&GuiHelper::OnSectionStart>(Events::SectionStart);
 }
@@ -100,7 +101,13 @@ void GuiHelper::Start() {
     }
 }
 
+void GuiHelper::OnSectionCompleted() {
+    levelDecided_ = true;
+    DecrementDisplayedBossCount();
+}
+
 void GuiHelper::OnSectionStart() {
+    levelDecided_ = false;
     // The fourth level of a group is played with three marks; the row clears after its win.
     if (bossIconIndexToChange > SignalMark) {
         ResetBossCnt();

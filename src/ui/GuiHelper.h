@@ -1,6 +1,8 @@
 // GuiHelper: the two icon rows of the HUD. The boss-count row marks the levels won in the current
 // group of four and raises "BOSSFIGHT" at its third mark; the missed-throw row marks the misses
-// of this level and raises "GameOver" at its third. One per scene, reached as Instance().
+// of this level and raises "GameOver" at its third, unless the level is decided already: a knife
+// thrown before the win that lands in the water after it must not lose the won level, and one
+// landing after a loss must not lose it again. One per scene, reached as Instance().
 // Depends on the interface images, tweens, the event bus and the game's level index.
 #pragma once
 
@@ -52,9 +54,13 @@ public:
     static void Describe(platform::TypeInfo<GuiHelper>& t);
 
 private:
-    void OnSectionCompleted() { DecrementDisplayedBossCount(); }
+    void OnSectionCompleted();
+    void OnGameOver() { levelDecided_ = true; }
     void OnMissedKnife() { DecrementDisplayedMissedCount(); }
     void OnSectionStart();
+
+    // Won or lost since the last level start.
+    bool levelDecided_ = false;
 };
 
 } // namespace sky::ui

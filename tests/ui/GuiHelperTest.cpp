@@ -130,6 +130,30 @@ TEST_F(Counters, ThirdMissIsGameOverAFourthMarksQuietlyAFifthDoesNothing) {
     EXPECT_EQ(helper.missedIconIndexToChange, 0);
 }
 
+// A knife thrown just before the level was decided can land in the water just after it.
+TEST_F(Counters, AThirdMissAfterTheLevelIsDecidedMarksItsIconButDecidesNothing) {
+    Wake(0);
+    for (const std::string_view decision : {Events::SectionCompleted, Events::GameOver}) {
+        SCOPED_TRACE(decision);
+        Raise(Events::SectionStart);
+        events.Clear();
+        Raise(Events::MissedKnife);
+        Raise(Events::MissedKnife);
+        Raise(decision);
+        Raise(Events::MissedKnife);
+        EXPECT_EQ(Leading(missedIcons, Red), 3);
+        EXPECT_EQ(events.Count(Events::GameOver), decision == Events::GameOver ? 1 : 0)
+            << "only the decision itself";
+    }
+
+    Raise(Events::SectionStart);
+    events.Clear();
+    for (int miss = 0; miss < 3; ++miss) {
+        Raise(Events::MissedKnife);
+    }
+    EXPECT_EQ(events.Count(Events::GameOver), 1) << "the next level can be lost by misses again";
+}
+
 TEST_F(Counters, MarkedIconsPunchAndSettleBackToTheirScale) {
     Wake(0);
     Transform& icon = bossIcons[0]->GetTransform();
