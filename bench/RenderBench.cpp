@@ -54,7 +54,9 @@ void RenderDefaultScene(benchmark::State& state, bool fogged, bool shadows) {
     // The game's scene holds the game's components, not only the engine's.
     runner::RegisterGameTypes();
     World world;
-    if (GlRenderer::Install(world, *window, error, std::make_unique<TtfGlyphRasterizer>()) == nullptr) {
+    const GlRenderer* renderer =
+        GlRenderer::Install(world, *window, error, std::make_unique<TtfGlyphRasterizer>());
+    if (renderer == nullptr) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -91,6 +93,12 @@ void RenderDefaultScene(benchmark::State& state, bool fogged, bool shadows) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    // Of the last frame's lit opaque renderers: those no shadow reaches (drawn without reading the
+    // map), those drawn in pieces and the pieces' draws.
+    const MeshPass& meshes = renderer->Meshes();
+    state.counters["sunlit"] = static_cast<double>(meshes.SunlitCount());
+    state.counters["pieced"] = static_cast<double>(meshes.PiecedCount());
+    state.counters["pieces"] = static_cast<double>(meshes.PieceCount());
     state.SetLabel(scene + ", " + window->DescribeDriver());
 }
 

@@ -352,6 +352,49 @@ TEST_F(GlFrame, AShadowFollowsABoxThatMovesStopsOrGoesWhileTheStillOneKeepsItsOw
     }
 }
 
+// Receivers no shadow can reach skip the map, and a large one is drawn in pieces that read it
+// only where a shadow may fall: the frame must be the one every receiver reading the map draws.
+TEST_F(GlFrame, ReceiversLeftUnreadShadeExactlyAsReadingTheMapWould) {
+    Camera& camera = AddCamera();
+    camera.GetTransform().SetPosition({0.0f, 6.0f, -4.0f});
+    camera.GetTransform().SetEulerAngles({40.0f, 0.0f, 0.0f});
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    AddMesh("Ground", PrimitiveMesh::Box, {0.0f, -2.5f, 10.0f}, MakeMaterial("Lit", white))
+        .GetTransform()
+        .SetLocalScale({40.0f, 1.0f, 40.0f});
+    AddMesh("Crate", PrimitiveMesh::Box, {-1.0f, -1.0f, 6.0f}, MakeMaterial("Lit", white));
+    AddMesh("Ball", PrimitiveMesh::Sphere, {1.5f, -1.5f, 9.0f},
+            MakeMaterial("Lit", {0.9f, 0.5f, 0.2f, 1.0f}));
+    // Far from every other caster's shadow: drawn without reading the map.
+    AddMesh("Post", PrimitiveMesh::Box, {-5.0f, -1.5f, 14.0f}, MakeMaterial("Lit", {0.3f, 0.8f, 0.4f, 1.0f}))
+        .GetTransform()
+        .SetLocalScale({0.5f, 1.0f, 0.5f});
+    RenderSystem::Of(world).GetRenderSettings().lightDirection = {0.3f, -1.0f, 0.6f};
+    RenderSystem::Of(world).GetQuality().shadowDistance = 150.0f;
+    MeshPass& meshes = renderer->Meshes();
+
+    meshes.SetSkipUnreachedShadows(false);
+    const FramePixels everyRead = DrawFrame();
+    EXPECT_EQ(meshes.SunlitCount(), 0u);
+    meshes.SetSkipUnreachedShadows(true);
+    const FramePixels skipping = DrawFrame();
+    EXPECT_GE(meshes.SunlitCount(), 1u) << "the post";
+    EXPECT_EQ(meshes.PiecedCount(), 1u) << "the ground";
+
+    // The frame has shadows to keep: the ground behind the crate is darker than open ground.
+    const glm::vec3 behind = camera.WorldToScreenPoint({-0.7f, -2.0f, 7.2f});
+    const glm::vec3 open = camera.WorldToScreenPoint({4.0f, -2.0f, 5.0f});
+    EXPECT_LT(skipping.At(static_cast<int>(behind.x), static_cast<int>(behind.y)).g,
+              skipping.At(static_cast<int>(open.x), static_cast<int>(open.y)).g);
+    int differing = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            differing += everyRead.At(x, y) != skipping.At(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(GlFrame, LinesParticlesAndWorldTextsDrawInTheScene) {
     AddCamera();
     auto& line = world.CreateEntity("Aim").AddComponent<LineRenderer>();

@@ -83,6 +83,7 @@ ShadowFrame FitShadowFrame(const ShadowViewSlice& view, glm::vec3 lightDirection
     frame.worldToLight =
         glm::orthoLH_NO(corner.x, corner.x + side, corner.y, corner.y + side, nearest, farthest) * toLight;
     frame.texelSize = texel;
+    frame.travel = travel;
     frame.valid = true;
     return frame;
 }

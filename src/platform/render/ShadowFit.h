@@ -30,6 +30,8 @@ struct ShadowFrame {
     glm::mat4 worldToLight{1.0f};
     // Width of one shadow map texel in world units (what receivers push themselves off by).
     float texelSize = 0.0f;
+    // The way the light travels, unit length: where casters' shadows fall.
+    glm::vec3 travel{0.0f, -1.0f, 0.0f};
     // False when no caster is in view: nothing needs a shadow map.
     bool valid = false;
 };

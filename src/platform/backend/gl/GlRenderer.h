@@ -48,6 +48,7 @@ public:
     /* WHAT THE LAST FRAME TOOK (tests and benchmarks) */
     [[nodiscard]] int CamerasDrawn() const { return camerasDrawn_; }
     [[nodiscard]] const MeshPass& Meshes() const { return meshes_; }
+    [[nodiscard]] MeshPass& Meshes() { return meshes_; }
     // Whether the last frame drew the sun's shadows.
     [[nodiscard]] bool DrewShadows() const { return shadowsReady_; }
     [[nodiscard]] const UiPass& Interface() const { return ui_; }

@@ -1,8 +1,8 @@
 // The backend's GLSL ES 3.00 programs: meshes (lit or not), coloured effect triangles (lines and
 // particles) and textured or solid quads (interface widgets, texts in the interface and in the
 // world). The 3D programs are built with and without FOG defined (SceneProgram), the mesh program
-// also with SHADOW, and the sun's depth pass has its own. Attribute
-// locations are fixed here and used by the passes that feed them.
+// also with SHADOW (and with SUNLIT, for receivers no shadow reaches), and the sun's depth pass
+// has its own. Attribute locations are fixed here and used by the passes that feed them.
 #pragma once
 
 namespace sky::platform::shaders {
@@ -11,6 +11,9 @@ namespace sky::platform::shaders {
 inline constexpr const char* FogDefine = "#define FOG\n";
 // The define that makes the mesh program read the sun's shadow map (lit batches only).
 inline constexpr const char* ShadowDefine = "#define SHADOW\n";
+// With SHADOW: the same sums for a receiver no shadow can reach, the map's answer taken as
+// "lit" without reading it, so it shades exactly as a lit lookup would.
+inline constexpr const char* SunlitDefine = "#define SHADOW\n#define SUNLIT\n";
 
 // Per vertex 0..2, per instance 3..8 (the model matrix takes four locations).
 inline constexpr unsigned MeshPosition = 0;
@@ -124,15 +127,19 @@ uniform vec3 uFogColor;
 // exp(-(density * distance)^2) needs the density squared and no square root.
 uniform float uFogDensitySquared;
 #endif
-#ifdef SHADOW
+#if defined(SHADOW) && !defined(SUNLIT)
 in vec3 vShadowCoord;
-in vec3 vSun;
 // Compared in hardware with linear filtering: one lookup is a 2x2 filtered test.
 uniform highp sampler2DShadow uShadowMap;
 #endif
+#ifdef SHADOW
+in vec3 vSun;
+#endif
 out vec4 fragColor;
 void main() {
-#ifdef SHADOW
+#ifdef SUNLIT
+    vec4 lit = vec4(vColor.rgb + vSun, vColor.a);
+#elif defined(SHADOW)
     vec4 lit = vec4(vColor.rgb + vSun * texture(uShadowMap, vShadowCoord), vColor.a);
 #else
     vec4 lit = vColor;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <glm/trigonometric.hpp>
@@ -51,8 +52,9 @@ constexpr float NormalOffsetTexels = 1.5f;
 
 MeshPass::MeshPass(std::string& error)
     : program_("mesh", shaders::MeshVertex, shaders::SceneFragment, error),
-      shadowed_("shadowed mesh", shaders::MeshVertex, shaders::SceneFragment, error, shaders::ShadowDefine) {
-    if (!program_.IsValid() || !shadowed_.IsValid()) {
+      shadowed_("shadowed mesh", shaders::MeshVertex, shaders::SceneFragment, error, shaders::ShadowDefine),
+      sunlit_("sunlit mesh", shaders::MeshVertex, shaders::SceneFragment, error, shaders::SunlitDefine) {
+    if (!program_.IsValid() || !shadowed_.IsValid() || !sunlit_.IsValid()) {
         return;
     }
     lit_ = program_.Uniform("uLit");
@@ -79,6 +81,13 @@ MeshPass::MeshPass(std::string& error)
     }
     staged_.reserve(InstanceCapacity);
     settledModels_.reserve(InstanceCapacity);
+    viewStaged_.reserve(InstanceCapacity);
+    casterBoxes_.reserve(InstanceCapacity);
+    casterIndices_.reserve(InstanceCapacity);
+    sunlitList_.reserve(InstanceCapacity);
+    shadowedList_.reserve(InstanceCapacity);
+    piecedList_.reserve(InstanceCapacity / 16);
+    pieces_.reserve(InstanceCapacity);
 }
 
 MeshPass::GpuMesh MeshPass::Upload(const MeshGeometry& geometry) {
@@ -248,11 +257,14 @@ int MeshPass::DrawCount() const {
 }
 
 void MeshPass::BindBatch(int batch, const GpuMesh& mesh, std::size_t skip) const {
-    const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+    BindInstances(mesh, instanceBuffer_.Id(), batches_[static_cast<std::size_t>(batch)].first + skip);
+}
+
+void MeshPass::BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t first) {
     gl.BindVertexArray(mesh.vertexArray.Id());
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const std::size_t base = (slice.first + skip) * sizeof(Instance);
+    const std::size_t base = first * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column) {
         gl.VertexAttribPointer(
             shaders::InstanceModel + column, 4, GL_FLOAT, GL_FALSE, stride,
@@ -383,29 +395,236 @@ bool MeshPass::DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame) {
     return true;
 }
 
-void MeshPass::Draw(const CameraView& view, const ShadowMap* shadows) const {
+bool MeshPass::AnyShadowReaches(std::size_t receiver, const MeshBounds& box) const {
+    for (std::size_t c = 0; c < casterBoxes_.size(); ++c) {
+        if (casterIndices_[c] != receiver && ShadowReachInto(casterBoxes_[c], lastFrame_.travel, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MeshPass::CutIntoPieces(std::size_t receiver, const MeshBounds& box, bool boxFaces,
+                             const CameraView& view, const PixelRect& screen) {
+    bands_.Begin(screen);
+    for (std::size_t c = 0; c < casterBoxes_.size(); ++c) {
+        if (casterIndices_[c] == receiver) {
+            continue;
+        }
+        const std::optional<MeshBounds> reach = ShadowReachInto(casterBoxes_[c], lastFrame_.travel, box);
+        if (!reach) {
+            continue;
+        }
+        if (!boxFaces) {
+            MarkReach(*reach, view, ReachSplits);
+            continue;
+        }
+        // Only the receiver's surface shows: the shadow's reach on each face the camera sees. A
+        // shadow passing through the box (a caster standing on it, a low sun) reaches far less of
+        // its top than of its inside.
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const bool high : {false, true}) {
+                const float plane = high ? box.Max()[axis] : box.Min()[axis];
+                const bool facesEye = high ? view.position[axis] > plane : view.position[axis] < plane;
+                if (!facesEye) {
+                    continue;
+                }
+                MeshBounds face = box;
+                face.center[axis] = plane;
+                face.extents[axis] = 0.0f;
+                if (const std::optional<MeshBounds> onFace =
+                        ShadowReachInto(casterBoxes_[c], lastFrame_.travel, face)) {
+                    MarkReach(*onFace, view, ReachSplits);
+                }
+            }
+        }
+    }
+    // Pieces are worth their draws only where they leave a good part of the receiver unread.
+    if (!bands_.AnyMarked() || bands_.UnmarkedArea() < PiecedMinPixels / 2) {
+        return false;
+    }
+    const std::size_t instance = piecedList_.size();
+    bands_.ForEachPiece([&](const PixelRect& rect, bool shadowed) {
+        pieces_.push_back({instance, rect, shadowed});
+    });
+    return true;
+}
+
+bool MeshPass::IsAxisAlignedBox(int batch, const glm::mat4& model) {
+    const auto mesh = static_cast<PrimitiveMesh>(MeshOfBatch(batch) % MeshKinds);
+    if (mesh != PrimitiveMesh::Box && mesh != PrimitiveMesh::Plane && mesh != PrimitiveMesh::Quad) {
+        return false;
+    }
+    // Each local axis along one world axis (turned by quarter turns at most): the world box is
+    // then the shape's own, face for face.
+    for (int column = 0; column < 3; ++column) {
+        const glm::vec3 axis(model[column]);
+        const float length = std::max({std::abs(axis.x), std::abs(axis.y), std::abs(axis.z)});
+        int along = 0;
+        for (int row = 0; row < 3; ++row) {
+            along += std::abs(axis[row]) > length * 1e-6f ? 1 : 0;
+        }
+        if (along > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MeshPass::MarkReach(const MeshBounds& reach, const CameraView& view, int splits) {
+    const PixelRect screen = ScreenRectOf(reach, view.worldToClip, viewportPixels_);
+    if (screen.Empty()) {
+        return;
+    }
+    // A box seen at a slant covers far less of the screen than the rectangle around it: halves
+    // along its longest side follow its outline closer.
+    constexpr int Loose = 2 * ShadowBands::CellPixels;
+    if (splits > 0 && (screen.x1 - screen.x0 > Loose || screen.y1 - screen.y0 > Loose)) {
+        const glm::vec3& e = reach.extents;
+        const int axis = e.x >= e.y && e.x >= e.z ? 0 : (e.y >= e.z ? 1 : 2);
+        MeshBounds half = reach;
+        half.extents[axis] *= 0.5f;
+        half.center[axis] = reach.center[axis] - half.extents[axis];
+        MarkReach(half, view, splits - 1);
+        half.center[axis] = reach.center[axis] + half.extents[axis];
+        MarkReach(half, view, splits - 1);
+        return;
+    }
+    bands_.Mark(screen);
+}
+
+void MeshPass::PlanReceivers(const CameraView& view) {
+    // The pixels GL's scissor gets for this camera (as the renderer rounds them).
+    const auto x0 = static_cast<int>(std::lround(view.pixels.x));
+    const auto y0 = static_cast<int>(std::lround(view.pixels.y));
+    viewportPixels_ = {x0, y0, static_cast<int>(std::lround(view.pixels.x + view.pixels.width)),
+                       static_cast<int>(std::lround(view.pixels.y + view.pixels.height))};
+    const float grow = lastFrame_.texelSize * ReachTexels;
+    casterBoxes_.clear();
+    casterIndices_.clear();
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+        const MeshBounds local = LocalBoundsOf(static_cast<PrimitiveMesh>(MeshOfBatch(batch) % MeshKinds));
+        for (std::size_t i = slice.first; i < slice.first + slice.casters; ++i) {
+            MeshBounds box = local.Transformed(staged_[i].model);
+            box.extents += glm::vec3(grow);
+            casterBoxes_.push_back(box);
+            casterIndices_.push_back(i);
+        }
+    }
+
+    viewStaged_.clear();
+    pieces_.clear();
+    sunlitCount_ = 0;
+    piecedCount_ = 0;
+    for (int batch = 0; batch < BatchCount; ++batch) {
+        ReceiverGroups& groups = receiverGroups_[static_cast<std::size_t>(batch)];
+        groups = {};
+        groups.first = viewStaged_.size();
+        groups.firstPiece = pieces_.size();
+        if (!IsLitBatch(batch) || IsSeeThroughBatch(batch)) {
+            continue;
+        }
+        const Batch& slice = batches_[static_cast<std::size_t>(batch)];
+        const MeshBounds local = LocalBoundsOf(static_cast<PrimitiveMesh>(MeshOfBatch(batch) % MeshKinds));
+        sunlitList_.clear();
+        shadowedList_.clear();
+        piecedList_.clear();
+        for (std::size_t i = slice.first; i < slice.first + slice.count; ++i) {
+            const MeshBounds box = local.Transformed(staged_[i].model);
+            const PixelRect screen = ScreenRectOf(box, view.worldToClip, viewportPixels_);
+            if (!skipUnreached_) {
+                shadowedList_.push_back(i);
+            } else if (screen.Empty()) {
+                // Off screen: whatever it draws with, no pixel reads the map.
+                sunlitList_.push_back(i);
+            } else if (screen.Area() >= PiecedMinPixels) {
+                if (CutIntoPieces(i, box, IsAxisAlignedBox(batch, staged_[i].model), view, screen)) {
+                    piecedList_.push_back(i);
+                } else {
+                    (bands_.AnyMarked() ? shadowedList_ : sunlitList_).push_back(i);
+                }
+            } else {
+                (AnyShadowReaches(i, box) ? shadowedList_ : sunlitList_).push_back(i);
+            }
+        }
+        groups.sunlit = sunlitList_.size();
+        groups.shadowed = shadowedList_.size();
+        groups.pieced = piecedList_.size();
+        groups.pieceCount = pieces_.size() - groups.firstPiece;
+        for (const std::vector<std::size_t>* list : {&sunlitList_, &shadowedList_, &piecedList_}) {
+            for (const std::size_t i : *list) {
+                viewStaged_.push_back(staged_[i]);
+            }
+        }
+        const std::size_t piecedFirst = groups.first + groups.sunlit + groups.shadowed;
+        for (std::size_t p = groups.firstPiece; p < pieces_.size(); ++p) {
+            pieces_[p].instance += piecedFirst;
+        }
+        sunlitCount_ += groups.sunlit;
+        piecedCount_ += groups.pieced;
+    }
+    viewInstanceBuffer_.Upload(viewStaged_.data(),
+                               static_cast<GLsizeiptr>(viewStaged_.size() * sizeof(Instance)));
+}
+
+void MeshPass::Draw(const CameraView& view, const ShadowMap* shadows) {
     if (!program_.IsValid() || staged_.empty()) {
         return;
     }
-    // Which program is in use: lit batches switch to the shadowed one and back only when the
-    // batch order makes them.
-    bool shadowedInUse = false;
+    if (shadows != nullptr) {
+        PlanReceivers(view);
+    }
+    // Which program is in use: batches switch only when the batch order makes them.
+    enum class Using { Plain, Shadowed, Sunlit };
+    Using inUse = Using::Plain;
     GLint lit = lit_[program_.Use(view)];
-    const auto useFor = [&](int batch) {
-        const bool wantShadowed = shadows != nullptr && IsLitBatch(batch);
-        if (wantShadowed == shadowedInUse) {
+    const auto use = [&](Using wanted) {
+        if (wanted == inUse) {
             return;
         }
-        shadowedInUse = wantShadowed;
-        if (wantShadowed) {
+        inUse = wanted;
+        lit = -1;
+        if (wanted == Using::Shadowed) {
             const SceneProgram::Variant variant = shadowed_.Use(view);
             GlProgram::Set(shadowMatrix_[variant], shadows->WorldToTexture());
             GlProgram::Set(shadowNormalOffset_[variant], shadows->TexelSize() * NormalOffsetTexels);
             GlProgram::Set(shadowMap_[variant], ShadowUnit);
-            lit = -1;
+        } else if (wanted == Using::Sunlit) {
+            sunlit_.Use(view);
         } else {
             lit = lit_[program_.Use(view)];
         }
+    };
+    const auto drawInstances = [&](int batch, std::size_t first, std::size_t count) {
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(MeshOfBatch(batch))];
+        BindInstances(mesh, viewInstanceBuffer_.Id(), first);
+        gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                 static_cast<GLsizei>(count));
+    };
+    // A lit opaque batch with shadows: its sunlit renderers, its shadowed ones, then the pieces.
+    const auto drawReceivers = [&](int batch) {
+        const ReceiverGroups& groups = receiverGroups_[static_cast<std::size_t>(batch)];
+        if (groups.sunlit > 0) {
+            use(Using::Sunlit);
+            drawInstances(batch, groups.first, groups.sunlit);
+        }
+        if (groups.shadowed > 0) {
+            use(Using::Shadowed);
+            drawInstances(batch, groups.first + groups.sunlit, groups.shadowed);
+        }
+        if (groups.pieceCount == 0) {
+            return;
+        }
+        for (std::size_t p = groups.firstPiece; p < groups.firstPiece + groups.pieceCount; ++p) {
+            const Piece& piece = pieces_[p];
+            use(piece.shadowed ? Using::Shadowed : Using::Sunlit);
+            const PixelRect r = piece.rect.Intersected(viewportPixels_);
+            gl.Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            drawInstances(batch, piece.instance, 1);
+        }
+        const PixelRect& v = viewportPixels_;
+        gl.Scissor(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
     };
     if (shadows != nullptr) {
         gl.ActiveTexture(GL_TEXTURE0 + ShadowUnit);
@@ -418,17 +637,23 @@ void MeshPass::Draw(const CameraView& view, const ShadowMap* shadows) const {
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     for (int batch = 0; batch < BatchCount; ++batch) {
-        if (!IsSeeThroughBatch(batch) && batches_[static_cast<std::size_t>(batch)].count > 0) {
-            useFor(batch);
+        if (IsSeeThroughBatch(batch) || batches_[static_cast<std::size_t>(batch)].count == 0) {
+            continue;
+        }
+        if (shadows != nullptr && IsLitBatch(batch)) {
+            drawReceivers(batch);
+        } else {
+            use(Using::Plain);
             DrawBatch(batch, lit);
         }
     }
-    // See-through renderers test against the opaque ones but do not hide each other.
+    // See-through renderers test against the opaque ones but do not hide each other; they keep
+    // their order, so they all read the map.
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
     for (int batch = 0; batch < BatchCount; ++batch) {
         if (IsSeeThroughBatch(batch) && batches_[static_cast<std::size_t>(batch)].count > 0) {
-            useFor(batch);
+            use(shadows != nullptr && IsLitBatch(batch) ? Using::Shadowed : Using::Plain);
             DrawBatch(batch, lit);
         }
     }

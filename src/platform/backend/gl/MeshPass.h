@@ -6,7 +6,12 @@
 // renderers that cast shadows lead their batch, those that have not moved since the shadow
 // map's settled layer was drawn first, so the sun's depth pass draws slices at the front of such
 // batches (in the coarse cut) and nothing else; with a shadow map, lit batches draw with the
-// shadowed program. Depends on SceneProgram, ShadowMap, GlObjects and PrimitiveGeometry.
+// shadowed program. Reading the map is most of a software rasteriser's cost per pixel, so each
+// camera first sorts the lit opaque receivers by where a caster's shadow can reach them
+// (ShadowReach): those it cannot reach draw with the sunlit program, which shades them exactly as
+// a lit lookup would without the read; a large one that shadows reach in part is drawn in
+// scissored pieces (ShadowBands), only the pieces a shadow may fall on reading the map.
+// Depends on SceneProgram, ShadowMap, GlObjects and PrimitiveGeometry.
 #pragma once
 
 #include <array>
@@ -24,6 +29,8 @@
 #include "platform/backend/gl/ShadowMap.h"
 #include "platform/render/MeshBounds.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/ShadowBands.h"
+#include "platform/render/ShadowReach.h"
 
 namespace sky::platform {
 
@@ -44,13 +51,22 @@ public:
     // was drawn are drawn into it only when it no longer holds exactly them for this box; the rest are drawn
     // over a copy of it.
     bool DrawShadowCasters(ShadowMap& shadows, const ShadowFrame& frame);
-    // Draws what Prepare gathered for one camera; its viewport is already set. Lit batches test
-    // against `shadows` when given (filled for this camera).
-    void Draw(const CameraView& view, const ShadowMap* shadows = nullptr) const;
+    // Draws what Prepare gathered for one camera; its viewport and scissor are already set to
+    // the camera's pixels. Lit batches test against `shadows` when given (filled by
+    // DrawShadowCasters this frame), where a shadow can reach them.
+    void Draw(const CameraView& view, const ShadowMap* shadows = nullptr);
 
     // Renderers gathered by the last Prepare, and the draws they took.
     [[nodiscard]] std::size_t InstanceCount() const { return staged_.size(); }
     [[nodiscard]] int DrawCount() const;
+    // Whether receivers no shadow reaches skip the map (on unless turned off): off, every lit
+    // batch reads it, which draws the same pixels slower (tests and benchmarks compare).
+    void SetSkipUnreachedShadows(bool skip) { skipUnreached_ = skip; }
+    // Of the lit opaque renderers the last Draw with shadows drew: how many no shadow could reach,
+    // how many were drawn in pieces and how many draws those pieces took.
+    [[nodiscard]] std::size_t SunlitCount() const { return sunlitCount_; }
+    [[nodiscard]] std::size_t PiecedCount() const { return piecedCount_; }
+    [[nodiscard]] std::size_t PieceCount() const { return pieces_.size(); }
     // Renderers that cast shadows in the last Prepare, and the world box around them.
     [[nodiscard]] std::size_t CasterCount() const { return casterCount_; }
     [[nodiscard]] const MeshBounds& CasterBounds() const { return casterBounds_; }
@@ -113,6 +129,26 @@ private:
     // Whether the settled layer was drawn for this box with exactly this frame's settled casters.
     [[nodiscard]] bool SettledLayerHolds(const ShadowFrame& frame) const;
     void DrawBatch(int batch, GLint lit) const;
+    // Binds `mesh` with its per-instance attributes at instance `first` of `buffer`.
+    static void BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t first);
+    // For one camera with shadows: lays the lit opaque batches out again in viewStaged_, each as
+    // its sunlit renderers, its shadowed ones and those drawn in pieces, and lists the pieces.
+    void PlanReceivers(const CameraView& view);
+    // The pieces a large receiver is cut into, or false when it draws whole: shadowed when
+    // nearly all of it may be shadowed. `receiver` is the staged index, `box` its world box.
+    // With `boxFaces` (IsAxisAlignedBox) only the reach on the faces the camera sees counts.
+    bool CutIntoPieces(std::size_t receiver, const MeshBounds& box, bool boxFaces, const CameraView& view,
+                       const PixelRect& screen);
+    // Whether the batch's shape drawn with `model` fills its world box face for face: a box, plane
+    // or quad turned by quarter turns at most.
+    [[nodiscard]] static bool IsAxisAlignedBox(int batch, const glm::mat4& model);
+    // Marks in bands_ the pixels `reach` (a world box) covers, halving it up to `splits` times
+    // where its rectangle on screen is loose.
+    void MarkReach(const MeshBounds& reach, const CameraView& view, int splits);
+    static constexpr int ReachSplits = 6;
+    // Whether any caster but the receiver itself (a convex shape never shadows itself) can shadow
+    // part of `box`.
+    [[nodiscard]] bool AnyShadowReaches(std::size_t receiver, const MeshBounds& box) const;
 
     SceneProgram program_;
     std::array<GLint, SceneProgram::VariantCount> lit_{-1, -1};
@@ -121,6 +157,49 @@ private:
     std::array<GLint, SceneProgram::VariantCount> shadowMatrix_{-1, -1};
     std::array<GLint, SceneProgram::VariantCount> shadowNormalOffset_{-1, -1};
     std::array<GLint, SceneProgram::VariantCount> shadowMap_{-1, -1};
+    // The shadowed program's sums without the lookup, for receivers no shadow can reach.
+    SceneProgram sunlit_;
+
+    // Receivers covering fewer pixels on screen than this draw whole, shadowed or sunlit: a piece
+    // costs a draw, and a draw costs the rasteriser about as much as reading the map for a few
+    // thousand pixels.
+    static constexpr long long PiecedMinPixels = 4 * 64 * 64;
+    // How far past a caster's box the map's lookups can find it, in texels: a texel and a half
+    // of normal offset, the filter's texel and the half texel a drawn caster reaches past its
+    // outline, and a texel to spare.
+    static constexpr float ReachTexels = 4.0f;
+    // The lit opaque receivers of one camera, laid out per batch in viewStaged_.
+    struct ReceiverGroups {
+        std::size_t first = 0;
+        std::size_t sunlit = 0;
+        std::size_t shadowed = 0;
+        std::size_t pieced = 0;
+        // Its pieces in pieces_.
+        std::size_t firstPiece = 0;
+        std::size_t pieceCount = 0;
+    };
+    struct Piece {
+        // The instance in viewStaged_.
+        std::size_t instance = 0;
+        PixelRect rect;
+        bool shadowed = false;
+    };
+    // The casters' world boxes grown by the map's reach, with their staged indices.
+    std::vector<MeshBounds> casterBoxes_;
+    std::vector<std::size_t> casterIndices_;
+    std::array<ReceiverGroups, BatchCount> receiverGroups_{};
+    std::vector<Piece> pieces_;
+    std::vector<Instance> viewStaged_;
+    // Per lit opaque batch while planning: its sunlit, shadowed and pieced receivers' indices.
+    std::vector<std::size_t> sunlitList_;
+    std::vector<std::size_t> shadowedList_;
+    std::vector<std::size_t> piecedList_;
+    PixelRect viewportPixels_;
+    ShadowBands bands_;
+    StreamBuffer viewInstanceBuffer_;
+    std::size_t sunlitCount_ = 0;
+    std::size_t piecedCount_ = 0;
+    bool skipUnreached_ = true;
 
     std::array<GpuMesh, DrawnShapes> meshes_;
     // The main camera of this frame's Prepare: where it is, where it looks and how many pixels a
