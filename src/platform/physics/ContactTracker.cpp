@@ -3,6 +3,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
@@ -46,7 +47,7 @@ std::uint64_t KeyOf(const Collider& collider) {
 }
 
 // By (a, b, trigger) and nothing else: a touch's index in its key must not decide where it goes.
-template <class Record> bool PairOrder(const Record& x, const Record& y) {
+template <class X, class Y> bool PairOrder(const X& x, const Y& y) {
     if (x.a != y.a) {
         return x.a < y.a;
     }
@@ -58,6 +59,18 @@ template <class Record> bool PairOrder(const Record& x, const Record& y) {
 
 template <class X, class Y> bool SamePair(const X& x, const Y& y) {
     return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
+}
+
+// By source (its address: any fixed order will do, nothing is delivered in it), then by pair.
+template <class Side> bool SourceOrder(const Side& x, const Side& y) {
+    if (x.source != y.source) {
+        return std::less<>()(x.source, y.source);
+    }
+    return PairOrder(x, y);
+}
+
+template <class Side> bool SameSide(const Side& x, const Side& y) {
+    return x.source == y.source && SamePair(x, y);
 }
 
 // The collider behind a key, while it still takes part in physics.
@@ -108,6 +121,9 @@ ContactTracker::ContactTracker() {
     current_.reserve(InitialPairs);
     previous_.reserve(InitialPairs);
     events_.reserve(InitialPairs);
+    bySource_.reserve(2 * InitialPairs);
+    begun_.reserve(InitialPairs);
+    ended_.reserve(InitialPairs);
 }
 
 void ContactTracker::BeginStep() {
@@ -130,7 +146,7 @@ void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger
     touches_.push_back(touch);
 }
 
-void ContactTracker::EndStep(StandingTest standing, const void* context) {
+void ContactTracker::GatherPairs() {
     // A lambda rather than the function itself, so that the compare is inlined.
     std::sort(touchKeys_.begin(), touchKeys_.end(),
               [](const TouchKey& x, const TouchKey& y) { return PairOrder(x, y); });
@@ -149,14 +165,33 @@ void ContactTracker::EndStep(StandingTest standing, const void* context) {
             ++gathered_.back().pointCount;
         }
     }
+}
 
+void ContactTracker::EndStep() {
+    GatherPairs();
+    MergeAll([](const Pair&) { return false; });
+    GiveBackSpareRoom();
+}
+
+void ContactTracker::EndStep(std::span<const Source> moved) {
+    GatherPairs();
+    if (Component::TriggerStayListeners() > 0) {
+        // Every standing trigger pair is heard: each one is visited anyway.
+        const auto still = [moved](Source source) {
+            return !std::binary_search(moved.begin(), moved.end(), source);
+        };
+        MergeAll([&](const Pair& pair) { return still(pair.sourceA) && still(pair.sourceB); });
+    } else {
+        MergeMoved(moved);
+    }
+    GiveBackSpareRoom();
+}
+
+template <class StoodTest> void ContactTracker::MergeAll(StoodTest stood) {
     // Both lists are sorted: one walk finds what began, what goes on and what ended. A pair of
     // the last step that was not gathered again either stood untouched (and goes on, in its
     // place) or ended. Stays are the bulk of a step's pairs and usually nobody hears them.
     const bool staysHeard = Component::TriggerStayListeners() > 0;
-    const auto stood = [&](const Pair& pair) {
-        return standing != nullptr && standing(context, pair.sourceA) && standing(context, pair.sourceB);
-    };
     current_.clear();
     events_.clear();
     std::size_t now = 0;
@@ -189,18 +224,118 @@ void ContactTracker::EndStep(StandingTest standing, const void* context) {
         }
     }
     std::swap(previous_, current_);
-    GiveBackSpareRoom();
+    bySourceStale_ = true;
+}
+
+void ContactTracker::IndexBySource() {
+    bySource_.clear();
+    for (const Pair& pair : previous_) {
+        bySource_.push_back({pair.sourceA, pair.a, pair.b, pair.trigger});
+        bySource_.push_back({pair.sourceB, pair.a, pair.b, pair.trigger});
+    }
+    std::sort(bySource_.begin(), bySource_.end(),
+              [](const SourcePair& x, const SourcePair& y) { return SourceOrder(x, y); });
+    bySourceStale_ = false;
+}
+
+void ContactTracker::MergeMoved(std::span<const Source> moved) {
+    // With no stays heard, a standing pair asks for nothing: only what began and what ended
+    // changes the list, and the events are those two, in pair order as the whole merge gives.
+    if (bySourceStale_) {
+        IndexBySource();
+    }
+    events_.clear();
+    begun_.clear();
+    ended_.clear();
+    const auto findBefore = [this](const auto& pair) {
+        const auto at = std::lower_bound(previous_.begin(), previous_.end(), pair,
+                                         [](const Pair& x, const auto& y) { return PairOrder(x, y); });
+        return at != previous_.end() && SamePair(*at, pair) ? at : previous_.end();
+    };
+    for (const Pair& pair : gathered_) {
+        if (const auto going = findBefore(pair); going != previous_.end()) {
+            *going = pair;
+        } else {
+            begun_.push_back(pair);
+        }
+    }
+    // The pairs of a moved source that were not gathered again have ended.
+    for (const Source source : moved) {
+        auto entry = std::lower_bound(bySource_.begin(), bySource_.end(), source,
+                                      [](const SourcePair& x, Source y) { return x.source < y; });
+        for (; entry != bySource_.end() && entry->source == source; ++entry) {
+            const bool gathered =
+                std::binary_search(gathered_.begin(), gathered_.end(), *entry,
+                                   [](const auto& x, const auto& y) { return PairOrder(x, y); });
+            if (const auto was = findBefore(*entry); !gathered && was != previous_.end()) {
+                ended_.push_back(*was);
+            }
+        }
+    }
+    if (begun_.empty() && ended_.empty()) {
+        return;
+    }
+    const auto byPair = [](const Pair& x, const Pair& y) { return PairOrder(x, y); };
+    std::sort(ended_.begin(), ended_.end(), byPair);
+    ended_.erase(std::unique(ended_.begin(), ended_.end(),
+                             [](const Pair& x, const Pair& y) { return SamePair(x, y); }),
+                 ended_.end());
+
+    // The events, in pair order.
+    std::size_t began = 0;
+    std::size_t end = 0;
+    while (began < begun_.size() || end < ended_.size()) {
+        if (end == ended_.size() || (began < begun_.size() && PairOrder(begun_[began], ended_[end]))) {
+            const Pair& pair = begun_[began++];
+            Queue(pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, pair);
+        } else {
+            const Pair& pair = ended_[end++];
+            Queue(pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, pair);
+        }
+    }
+    // Few pairs begin or end in a step: each goes in or out in its place, which moves the tail
+    // of the list in one copy rather than visiting every pair.
+    const auto findPlace = [this](const Pair& pair) {
+        return std::lower_bound(previous_.begin(), previous_.end(), pair,
+                                [](const Pair& x, const Pair& y) { return PairOrder(x, y); });
+    };
+    for (const Pair& pair : ended_) {
+        previous_.erase(findPlace(pair));
+    }
+    for (const Pair& pair : begun_) {
+        previous_.insert(findPlace(pair), pair);
+    }
+
+    // The index loses the sides of what ended and gains those of what began.
+    const auto bySide = [](const SourcePair& x, const SourcePair& y) { return SourceOrder(x, y); };
+    for (const Pair& pair : ended_) {
+        for (const Source source : {pair.sourceA, pair.sourceB}) {
+            const SourcePair side{source, pair.a, pair.b, pair.trigger};
+            const auto at = std::lower_bound(bySource_.begin(), bySource_.end(), side, bySide);
+            if (at != bySource_.end() && SameSide(*at, side)) {
+                bySource_.erase(at);
+            }
+        }
+    }
+    for (const Pair& pair : begun_) {
+        for (const Source source : {pair.sourceA, pair.sourceB}) {
+            const SourcePair side{source, pair.a, pair.b, pair.trigger};
+            bySource_.insert(std::lower_bound(bySource_.begin(), bySource_.end(), side, bySide), side);
+        }
+    }
 }
 
 void ContactTracker::GiveBackSpareRoom() {
     const bool grown = touches_.capacity() > InitialTouches || points_.capacity() > InitialTouches ||
                        gathered_.capacity() > InitialPairs || current_.capacity() > InitialPairs ||
                        previous_.capacity() > InitialPairs || events_.capacity() > InitialPairs ||
-                       flipped_.capacity() > InitialFlipped;
+                       flipped_.capacity() > InitialFlipped || bySource_.capacity() > 2 * InitialPairs ||
+                       begun_.capacity() > InitialPairs || ended_.capacity() > InitialPairs;
     const bool crowded = Crowded(touches_, InitialTouches) || Crowded(points_, InitialTouches) ||
                          Crowded(gathered_, InitialPairs) || Crowded(current_, InitialPairs) ||
                          Crowded(previous_, InitialPairs) || Crowded(events_, InitialPairs) ||
-                         Crowded(flipped_, InitialFlipped);
+                         Crowded(flipped_, InitialFlipped) || Crowded(bySource_, 2 * InitialPairs) ||
+                         Crowded(begun_, InitialPairs) || Crowded(ended_, InitialPairs);
     if (!grown || crowded) {
         quietSteps_ = 0;
         return;
@@ -218,12 +353,16 @@ void ContactTracker::GiveBackSpareRoom() {
     ShrinkTo(previous_, pairs);
     ShrinkTo(events_, std::max(InitialPairs, 2 * events_.size()));
     ShrinkTo(flipped_, InitialFlipped);
+    ShrinkTo(bySource_, 2 * pairs);
+    ShrinkTo(begun_, InitialPairs);
+    ShrinkTo(ended_, InitialPairs);
 }
 
 std::size_t ContactTracker::ReservedBytes() const {
     return touches_.capacity() * sizeof(Touch) + points_.capacity() * sizeof(ContactPoint) +
            (gathered_.capacity() + current_.capacity() + previous_.capacity()) * sizeof(Pair) +
-           events_.capacity() * sizeof(Event) + flipped_.capacity() * sizeof(ContactPoint);
+           events_.capacity() * sizeof(Event) + flipped_.capacity() * sizeof(ContactPoint) +
+           bySource_.capacity() * sizeof(SourcePair) + (begun_.capacity() + ended_.capacity()) * sizeof(Pair);
 }
 
 void ContactTracker::Queue(EventKind kind, const Pair& pair) {
@@ -294,6 +433,7 @@ void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b
 void ContactTracker::Forget(const Collider& collider) {
     const std::uint64_t key = KeyOf(collider);
     std::erase_if(previous_, [key](const Pair& pair) { return pair.a == key || pair.b == key; });
+    std::erase_if(bySource_, [key](const SourcePair& side) { return side.a == key || side.b == key; });
 }
 
 } // namespace sky::platform

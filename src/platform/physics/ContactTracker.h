@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/physics/Collision.h"
@@ -19,20 +20,21 @@ public:
 
     /* GATHERING — once per step, between BeginStep and EndStep */
     // Where a touch was found (the physics objects of either side), so that a later step can tell
-    // whether the pair stood untouched: `Standing(context, source)` says whether nothing about
-    // that source changed in the step.
+    // whether the pair stood untouched: a pair neither of whose sources moved in a step stands.
     using Source = const void*;
-    using StandingTest = bool (*)(const void* context, Source source);
 
     void BeginStep();
     // One point where `a` and `b` touch. The point is seen from `a` (its normal points from `b`
     // towards `a`); `relativeVelocity` is a's velocity minus b's. Trigger pairs need no point.
     void AddTouch(const Collider& a, const Collider& b, bool trigger, const ContactPoint& pointOnA,
                   glm::vec3 relativeVelocity, Source sourceOfA, Source sourceOfB);
-    // Compares the step's pairs with the last step's and queues the callbacks. A pair of the last
-    // step both of whose sources stood (`standing` says so) was not gathered again and stands as
-    // it was; with no test, every pair was gathered afresh.
-    void EndStep(StandingTest standing = nullptr, const void* context = nullptr);
+    // Compares the step's pairs with the last step's and queues the callbacks; every pair was
+    // gathered afresh.
+    void EndStep();
+    // The same after a step in which only the sources in `moved` (sorted, no repeats) moved: a
+    // pair of the last step with neither source among them was not gathered again and stands as
+    // it was. Such pairs are neither visited nor copied, unless stays are heard.
+    void EndStep(std::span<const Source> moved);
 
     /* DELIVERY */
     // Calls the queued callbacks on both sides of each pair, in a fixed order. A side that has left
@@ -92,6 +94,22 @@ private:
         glm::vec3 relativeVelocity;
     };
 
+    // One side of a standing pair, for finding the pairs of a source that moved.
+    struct SourcePair {
+        Source source;
+        Key a;
+        Key b;
+        bool trigger;
+    };
+
+    // Runs of the step's touches of one pair become one pair in `gathered_`.
+    void GatherPairs();
+    // The whole merge: every pair of the last step is visited, and stands when `stood` says so.
+    template <class StoodTest> void MergeAll(StoodTest stood);
+    // Only the gathered pairs and those of the moved sources are looked at.
+    void MergeMoved(std::span<const Source> moved);
+    // `bySource_` for `previous_`, when it was left stale.
+    void IndexBySource();
     void Queue(EventKind kind, const Pair& pair);
     // Shrinks the buffers a crowd grew once steps have needed far less of them for long enough.
     void GiveBackSpareRoom();
@@ -107,6 +125,13 @@ private:
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<Event> events_;
+    // Both sides of every pair in `previous_`, sorted by source and then by pair; stale after a
+    // whole merge until a step of moved sources needs it.
+    std::vector<SourcePair> bySource_;
+    bool bySourceStale_ = true;
+    // A step's pairs that began and ended, for the merge of moved sources.
+    std::vector<Pair> begun_;
+    std::vector<Pair> ended_;
     // The points of the pair being delivered, turned to face the second side.
     std::vector<ContactPoint> flipped_;
     // Steps in a row that used less than a quarter of a buffer grown past its starting room.
