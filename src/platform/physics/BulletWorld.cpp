@@ -9,6 +9,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -133,6 +134,8 @@ bool BulletWorld::ChildShapesMayTouch(const btCollisionShape* a, const btCollisi
 /* CONSTRUCTION */
 
 BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) {
+    // Before Bullet's first allocation: nothing of Bullet's exists before the first world.
+    InstallBulletBlockPool();
     layerMasks_.fill(~std::uint32_t{0});
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<RuleDispatcher>(configuration_.get(), *this);
