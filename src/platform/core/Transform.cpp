@@ -16,15 +16,7 @@ Transform* Transform::GetParent() const {
 
 glm::vec3 Transform::GetPosition() const {
     const Transform* parent = GetParent();
-    if (parent == nullptr) {
-        return localPosition_;
-    }
-    const std::uint64_t keptFor = LatestStampInChain() + 1;
-    if (kept_.positionFor != keptFor) {
-        kept_.position = parent->TransformPoint(localPosition_);
-        kept_.positionFor = keptFor;
-    }
-    return kept_.position;
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 position) {
@@ -35,15 +27,7 @@ void Transform::SetPosition(glm::vec3 position) {
 
 glm::quat Transform::GetRotation() const {
     const Transform* parent = GetParent();
-    if (parent == nullptr) {
-        return localRotation_;
-    }
-    const std::uint64_t keptFor = LatestStampInChain() + 1;
-    if (kept_.rotationFor != keptFor) {
-        kept_.rotation = parent->GetRotation() * localRotation_;
-        kept_.rotationFor = keptFor;
-    }
-    return kept_.rotation;
+    return parent ? parent->GetRotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
@@ -63,15 +47,10 @@ glm::vec3 Transform::GetLossyScale() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    const std::uint64_t keptFor = LatestStampInChain() + 1;
-    if (kept_.matrixFor != keptFor) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-        const Transform* parent = GetParent();
-        kept_.matrix = parent ? parent->LocalToWorldMatrix() * local : local;
-        kept_.matrixFor = keptFor;
-    }
-    return kept_.matrix;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    const Transform* parent = GetParent();
+    return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {

@@ -135,18 +135,6 @@ private:
     std::uint64_t changeStamp_ = 0;
     mutable std::uint64_t keptWalk_ = 0;
     mutable std::uint64_t keptLatestInChain_ = 0;
-    // World values worked out for the chain as it stood at a stamp (one past the latest stamp in
-    // the chain, 0: none yet): asked again before anything in the chain changes, each is handed
-    // back as it was instead of climbing the chain anew. Exactly the values the climb gives.
-    struct KeptWorld {
-        std::uint64_t positionFor = 0;
-        std::uint64_t rotationFor = 0;
-        std::uint64_t matrixFor = 0;
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::mat4 matrix{1.0f};
-    };
-    mutable KeptWorld kept_;
     bool holdsWatched_ = false;
     bool watchedBelow_ = false;
     // In its world's queue of watched moves (World clears it when the queue is taken).
