@@ -1,14 +1,15 @@
-// Counts Bullet's heap allocations. Bullet allocates through its own btAlignedAlloc (objects with
-// its aligned operator new included), which ends in malloc rather than in operator new, so the
-// program-wide counter of support/AllocationCounter.h never sees it. Linking this in routes both
-// of Bullet's allocator hooks through counting, malloc-backed functions before main runs.
+// Counts Bullet's allocations. Bullet allocates through its own btAlignedAlloc (objects with its
+// aligned operator new included), which the game routes through its pool of recycled blocks
+// (platform/physics/BulletBlockPool.h) rather than operator new, so the program-wide counter of
+// support/AllocationCounter.h never sees it. Both of the pool's figures are read: what Bullet
+// asked for, and what of that reached the heap.
 #pragma once
 
 #include <cstdint>
 
 namespace sky::bench {
 
-// How many blocks Bullet has allocated since the program started.
+// How many blocks Bullet has asked for since the program started.
 [[nodiscard]] std::uint64_t BulletAllocationsSoFar();
 
 // Allocations from both allocators (operator new and Bullet's) since a starting point.
@@ -16,11 +17,15 @@ class BothAllocators {
 public:
     BothAllocators();
     [[nodiscard]] std::uint64_t New() const;
+    // Blocks Bullet asked its allocator for.
     [[nodiscard]] std::uint64_t Bullet() const;
+    // Of those, the blocks the pool had to take from the heap.
+    [[nodiscard]] std::uint64_t BulletHeap() const;
 
 private:
     std::uint64_t newStart_;
     std::uint64_t bulletStart_;
+    std::uint64_t bulletHeapStart_;
 };
 
 } // namespace sky::bench

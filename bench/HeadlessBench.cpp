@@ -49,6 +49,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
         std::uint64_t frames = 0;
         std::uint64_t news = 0;
         std::uint64_t bullets = 0;
+        std::uint64_t bulletHeap = 0;
     };
     Tally steady;
     Tally changing;
@@ -69,6 +70,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
             Tally& tally = platform::Object::LiveCount() == objectsBefore ? steady : changing;
             tally.news += heap.New();
             tally.bullets += heap.Bullet();
+            tally.bulletHeap += heap.BulletHeap();
             ++tally.frames;
         }
     }
@@ -78,7 +80,9 @@ void BM_HeadlessLevel(benchmark::State& state) {
         return static_cast<double>(count) / static_cast<double>(tally.frames > 0 ? tally.frames : 1);
     };
     state.counters["allocs_per_frame"] = perFrame(steady.news, steady);
+    // What Bullet asked its allocator for, and what of that the block pool took from the heap.
     state.counters["bullet_allocs_per_frame"] = perFrame(steady.bullets, steady);
+    state.counters["bullet_heap_allocs_per_frame"] = perFrame(steady.bulletHeap, steady);
     state.counters["object_frames"] = static_cast<double>(changing.frames);
     state.counters["allocs_per_object_frame"] = perFrame(changing.news, changing);
     state.counters["bullet_allocs_per_object_frame"] = perFrame(changing.bullets, changing);

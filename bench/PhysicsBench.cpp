@@ -74,6 +74,7 @@ void MeasureSteps(benchmark::State& state, PhysicsWorld& physics, const std::vec
     }
     std::uint64_t newCalls = 0;
     std::uint64_t bulletCalls = 0;
+    std::uint64_t bulletHeapCalls = 0;
     int sinceDrop = 0;
     for (auto _ : state) {
         if (sinceDrop == StepsPerDrop) {
@@ -86,12 +87,15 @@ void MeasureSteps(benchmark::State& state, PhysicsWorld& physics, const std::vec
         physics.PhysicsStep(StepSeconds);
         newCalls += heap.New();
         bulletCalls += heap.Bullet();
+        bulletHeapCalls += heap.BulletHeap();
         ++sinceDrop;
     }
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(newCalls), benchmark::Counter::kAvgIterations);
     state.counters["bullet_allocs_per_step"] =
         benchmark::Counter(static_cast<double>(bulletCalls), benchmark::Counter::kAvgIterations);
+    state.counters["bullet_heap_allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(bulletHeapCalls), benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(drops.size());
 }
 

@@ -21,6 +21,11 @@ LogSink* currentSink = &standardError;
 
 } // namespace
 
+detail::LineRoom& detail::SharedLineRoom() {
+    static LineRoom room;
+    return room;
+}
+
 namespace Log {
 
 void Write(LogLevel level, std::string_view text) {

@@ -58,6 +58,14 @@ inline void AppendPiece(std::string& line, const LogTag& tag) {
     line += tag.entity;
     line += "] ";
 }
+// Where lines are joined, kept from line to line so that a line in play takes nothing from the
+// heap once the longest has been written. A line joined while another is being written (by a
+// sink that logs) gets room of its own.
+struct LineRoom {
+    std::string text;
+    bool inUse = false;
+};
+[[nodiscard]] LineRoom& SharedLineRoom();
 } // namespace detail
 
 namespace Log {
@@ -75,10 +83,19 @@ requires(sizeof...(Pieces) > 1) void Write(LogLevel level, const Pieces&... piec
     if (!Enabled(level)) {
         return;
     }
-    std::string line;
     using detail::AppendPiece;
-    (AppendPiece(line, pieces), ...);
-    Write(level, std::string_view(line));
+    detail::LineRoom& room = detail::SharedLineRoom();
+    if (room.inUse) {
+        std::string line;
+        (AppendPiece(line, pieces), ...);
+        Write(level, std::string_view(line));
+        return;
+    }
+    room.inUse = true;
+    room.text.clear();
+    (AppendPiece(room.text, pieces), ...);
+    Write(level, std::string_view(room.text));
+    room.inUse = false;
 }
 template <class... Pieces>
 requires(sizeof...(Pieces) > 1) void Info(const Pieces&... pieces) {

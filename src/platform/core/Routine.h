@@ -4,11 +4,13 @@
 // so nothing resumes later. The scheduler (RoutineScheduler.h) drives them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/RoutineFramePool.h"
 
 namespace sky::platform {
 
@@ -26,6 +28,11 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         WaitRequest wait;
+
+        // Frames come from the pool kept for them, so that starting a routine in play takes
+        // nothing from the heap.
+        static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         // The scheduler runs the body once it knows the owner, up to the first wait.

@@ -1,6 +1,7 @@
 // The physics step: what game code moved goes into Bullet, Bullet simulates, the bodies' poses go
 // back to their transforms, and the step's contacts become callbacks.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -66,6 +67,7 @@ void BulletWorld::Step(float seconds) {
     }
     // From here on, what is placed counts for the next step (a body teleported between steps).
     stepStamp_ = stepStamp_ == std::numeric_limits<int>::max() ? 1 : stepStamp_ + 1;
+    placedObjects_.clear();
     const Clock::time_point deliveryStart = stamp();
     contacts_.Deliver();
     if (profile != nullptr) {
@@ -476,7 +478,9 @@ void BulletWorld::GatherContacts() {
     if (everything) {
         contacts_.EndStep();
     } else {
-        contacts_.EndStep(&BulletWorld::StoodStill, this);
+        std::sort(placedObjects_.begin(), placedObjects_.end(), std::less<>());
+        placedObjects_.erase(std::unique(placedObjects_.begin(), placedObjects_.end()), placedObjects_.end());
+        contacts_.EndStep(placedObjects_);
     }
 }
 

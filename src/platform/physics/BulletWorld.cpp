@@ -9,6 +9,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -103,16 +104,20 @@ private:
 // without it stood still, asleep or static, with contacts exactly as they were.
 class BulletWorld::StampingBroadphase final : public btDbvtBroadphase {
 public:
-    explicit StampingBroadphase(const BulletWorld& world) : world_(world) {}
+    explicit StampingBroadphase(BulletWorld& world) : world_(world) {}
 
     void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
                  btDispatcher* dispatcher) override {
-        static_cast<btCollisionObject*>(proxy->m_clientObject)->setUserIndex2(world_.stepStamp_);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex2() != world_.stepStamp_) {
+            object->setUserIndex2(world_.stepStamp_);
+            world_.placedObjects_.push_back(object);
+        }
         btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
     }
 
 private:
-    const BulletWorld& world_;
+    BulletWorld& world_;
 };
 
 // The parts of a compound body carry their own colliders' layers: Bullet asks before testing a
@@ -129,6 +134,8 @@ bool BulletWorld::ChildShapesMayTouch(const btCollisionShape* a, const btCollisi
 /* CONSTRUCTION */
 
 BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) {
+    // Before Bullet's first allocation: nothing of Bullet's exists before the first world.
+    InstallBulletBlockPool();
     layerMasks_.fill(~std::uint32_t{0});
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<RuleDispatcher>(configuration_.get(), *this);
@@ -157,6 +164,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings) : settings_(settings) 
     bodyVisits_.reserve(InitialMembers);
     awake_.reserve(InitialMembers);
     restingDynamic_.reserve(InitialMembers);
+    placedObjects_.reserve(InitialMembers);
 }
 
 BulletWorld::~BulletWorld() {

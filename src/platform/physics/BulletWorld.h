@@ -303,6 +303,9 @@ private:
     // we place those of what we move. An object without it stood still, and so did its contacts.
     // (Bullet's objects start with -1.)
     int stepStamp_ = 1;
+    // The objects stamped with `stepStamp_` so far, each once: what moved in the step under way.
+    // Only compared, never followed: one may have left Bullet since (which rebuilds the pairs).
+    std::vector<ContactTracker::Source> placedObjects_;
     // Numbers for bodies in the pair rules: the next never used, and those given back.
     int nextRuleId_ = 1;
     std::vector<int> freeRuleIds_;

@@ -1,8 +1,10 @@
-// Pairs sorted by collider id, compared step to step with one merge walk; pairs whose objects
-// nothing touched in a step stand in their place without being gathered again.
+// Pairs sorted by collider id, compared step to step. Pairs whose objects nothing touched in a step
+// stand in their slots without being gathered again, and a step in which only some objects moved
+// looks only at those objects' pairs, found through a list of pairs per object.
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr std::size_t InitialTouches = 1024;
 constexpr std::size_t InitialPairs = 512;
 constexpr std::size_t InitialFlipped = 64;
+// Two sides a pair: room for every side of the starting pairs at half load.
+constexpr std::size_t InitialHeads = 4 * InitialPairs;
+constexpr std::size_t InitialChanges = 64;
 // A crowd (a long level's weapons piled into one spot, each touching all the others) can need ten
 // times the usual room for a while. What it grew is given back once this many steps in a row have
 // used less than a quarter of it: a minute of game time, so that a scene that needs its room again
@@ -46,7 +51,7 @@ std::uint64_t KeyOf(const Collider& collider) {
 }
 
 // By (a, b, trigger) and nothing else: a touch's index in its key must not decide where it goes.
-template <class Record> bool PairOrder(const Record& x, const Record& y) {
+template <class X, class Y> bool PairOrder(const X& x, const Y& y) {
     if (x.a != y.a) {
         return x.a < y.a;
     }
@@ -105,9 +110,14 @@ ContactTracker::ContactTracker() {
     points_.reserve(InitialTouches);
     flipped_.reserve(InitialFlipped);
     gathered_.reserve(InitialPairs);
-    current_.reserve(InitialPairs);
-    previous_.reserve(InitialPairs);
+    kept_.reserve(InitialPairs);
+    freeSlots_.reserve(InitialPairs);
+    order_.reserve(InitialPairs);
+    nextOrder_.reserve(InitialPairs);
+    heads_.assign(InitialHeads, SourceHead{nullptr, NoSlot});
     events_.reserve(InitialPairs);
+    begun_.reserve(InitialChanges);
+    ended_.reserve(InitialChanges);
 }
 
 void ContactTracker::BeginStep() {
@@ -130,7 +140,7 @@ void ContactTracker::AddTouch(const Collider& a, const Collider& b, bool trigger
     touches_.push_back(touch);
 }
 
-void ContactTracker::EndStep(StandingTest standing, const void* context) {
+void ContactTracker::GatherPairs() {
     // A lambda rather than the function itself, so that the compare is inlined.
     std::sort(touchKeys_.begin(), touchKeys_.end(),
               [](const TouchKey& x, const TouchKey& y) { return PairOrder(x, y); });
@@ -149,58 +159,312 @@ void ContactTracker::EndStep(StandingTest standing, const void* context) {
             ++gathered_.back().pointCount;
         }
     }
+}
 
+void ContactTracker::EndStep() {
+    GatherPairs();
+    MergeAll([](const Pair&) { return false; });
+    GiveBackSpareRoom();
+}
+
+void ContactTracker::EndStep(std::span<const Source> moved) {
+    GatherPairs();
+    if (Component::TriggerStayListeners() > 0) {
+        // Every standing trigger pair is heard: each one is visited anyway.
+        const auto still = [moved](Source source) {
+            return !std::binary_search(moved.begin(), moved.end(), source);
+        };
+        MergeAll([&](const Pair& pair) { return still(pair.sourceA) && still(pair.sourceB); });
+    } else {
+        MergeMoved(moved);
+    }
+    GiveBackSpareRoom();
+}
+
+template <class StoodTest> void ContactTracker::MergeAll(StoodTest stood) {
     // Both lists are sorted: one walk finds what began, what goes on and what ended. A pair of
     // the last step that was not gathered again either stood untouched (and goes on, in its
     // place) or ended. Stays are the bulk of a step's pairs and usually nobody hears them.
     const bool staysHeard = Component::TriggerStayListeners() > 0;
-    const auto stood = [&](const Pair& pair) {
-        return standing != nullptr && standing(context, pair.sourceA) && standing(context, pair.sourceB);
-    };
-    current_.clear();
+    nextOrder_.clear();
     events_.clear();
     std::size_t now = 0;
     std::size_t before = 0;
-    while (now < gathered_.size() || before < previous_.size()) {
+    while (now < gathered_.size() || before < order_.size()) {
         if (now == gathered_.size() ||
-            (before < previous_.size() && PairOrder(previous_[before], gathered_[now]))) {
-            Pair& was = previous_[before++];
+            (before < order_.size() && PairOrder(PairAt(order_[before]), gathered_[now]))) {
+            const Slot slot = order_[before++];
+            Pair& was = kept_[slot].pair;
             if (stood(was)) {
                 // Its points were only ever needed by its enter.
                 was.pointCount = 0;
-                current_.push_back(was);
+                nextOrder_.push_back(slot);
                 if (was.trigger && staysHeard) {
                     Queue(EventKind::TriggerStay, was);
                 }
             } else {
                 Queue(was.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, was);
+                Drop(slot);
             }
-        } else if (before == previous_.size() || PairOrder(gathered_[now], previous_[before])) {
+        } else if (before == order_.size() || PairOrder(gathered_[now], PairAt(order_[before]))) {
             const Pair& begun = gathered_[now++];
             Queue(begun.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, begun);
-            current_.push_back(begun);
+            nextOrder_.push_back(Keep(begun));
         } else {
             const Pair& going = gathered_[now++];
-            ++before;
+            const Slot slot = order_[before++];
+            Refresh(slot, going);
             if (going.trigger && staysHeard) {
                 Queue(EventKind::TriggerStay, going);
             }
-            current_.push_back(going);
+            nextOrder_.push_back(slot);
         }
     }
-    std::swap(previous_, current_);
-    GiveBackSpareRoom();
+    std::swap(order_, nextOrder_);
+    // The next order is made in the other list: it has the same room, so it never grows later.
+    nextOrder_.reserve(order_.capacity());
+}
+
+void ContactTracker::MergeMoved(std::span<const Source> moved) {
+    // With no stays heard, a standing pair asks for nothing: only what began and what ended
+    // changes the list, and the events are those two, in pair order as the whole merge gives.
+    if (++mark_ == 0) {
+        for (Kept& kept : kept_) {
+            kept.mark = 0;
+        }
+        mark_ = 1;
+    }
+    events_.clear();
+    begun_.clear();
+    ended_.clear();
+    for (const Pair& pair : gathered_) {
+        if (const Slot slot = Find(pair); slot != NoSlot) {
+            Refresh(slot, pair);
+            kept_[slot].mark = mark_;
+        } else {
+            begun_.push_back(pair);
+        }
+    }
+    // The pairs of a moved source that were not gathered again have ended.
+    for (const Source source : moved) {
+        const SourceHead* entry = FindHead(source);
+        if (entry == nullptr) {
+            continue;
+        }
+        for (Slot slot = entry->head; slot != NoSlot; slot = kept_[slot].next[SideOf(slot, source)]) {
+            if (kept_[slot].mark != mark_) {
+                kept_[slot].mark = mark_;
+                ended_.push_back(slot);
+            }
+        }
+    }
+    if (begun_.empty() && ended_.empty()) {
+        return;
+    }
+    std::sort(ended_.begin(), ended_.end(),
+              [this](Slot x, Slot y) { return PairOrder(PairAt(x), PairAt(y)); });
+
+    // The events, in pair order.
+    std::size_t began = 0;
+    std::size_t end = 0;
+    while (began < begun_.size() || end < ended_.size()) {
+        if (end == ended_.size() ||
+            (began < begun_.size() && PairOrder(begun_[began], PairAt(ended_[end])))) {
+            const Pair& pair = begun_[began++];
+            Queue(pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, pair);
+        } else {
+            const Pair& pair = PairAt(ended_[end++]);
+            Queue(pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, pair);
+        }
+    }
+
+    // Few pairs begin or end in a step: each goes in or out of the order in its place, which
+    // moves only the slot numbers after it.
+    const auto placeOf = [this](const Pair& pair) {
+        return std::lower_bound(order_.begin(), order_.end(), pair,
+                                [this](Slot x, const Pair& y) { return PairOrder(PairAt(x), y); });
+    };
+    for (const Slot slot : ended_) {
+        order_.erase(placeOf(PairAt(slot)));
+        Drop(slot);
+    }
+    for (const Pair& pair : begun_) {
+        const auto place = placeOf(pair);
+        order_.insert(place, Keep(pair));
+    }
+    nextOrder_.reserve(order_.capacity());
+}
+
+/* KEPT PAIRS */
+
+ContactTracker::Slot ContactTracker::Find(const Pair& pair) const {
+    const auto at = std::lower_bound(order_.begin(), order_.end(), pair,
+                                     [this](Slot x, const Pair& y) { return PairOrder(PairAt(x), y); });
+    return at != order_.end() && SamePair(PairAt(*at), pair) ? *at : NoSlot;
+}
+
+ContactTracker::Slot ContactTracker::Keep(const Pair& pair) {
+    Slot slot = NoSlot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        kept_[slot] = {pair, {NoSlot, NoSlot}, {NoSlot, NoSlot}, 0};
+    } else {
+        slot = static_cast<Slot>(kept_.size());
+        kept_.push_back({pair, {NoSlot, NoSlot}, {NoSlot, NoSlot}, 0});
+        // Room for every slot to be freed, so that ending pairs never grows anything.
+        freeSlots_.reserve(kept_.capacity());
+    }
+    Link(slot);
+    return slot;
+}
+
+void ContactTracker::Drop(Slot slot) {
+    Unlink(slot);
+    freeSlots_.push_back(slot);
+}
+
+void ContactTracker::Refresh(Slot slot, const Pair& gathered) {
+    Pair& kept = kept_[slot].pair;
+    if (kept.sourceA != gathered.sourceA || kept.sourceB != gathered.sourceB) {
+        // Its colliders were made again as other objects.
+        Unlink(slot);
+        kept = gathered;
+        Link(slot);
+        return;
+    }
+    kept = gathered;
+}
+
+void ContactTracker::Link(Slot slot) {
+    Kept& kept = kept_[slot];
+    for (int side = 0; side < 2; ++side) {
+        const Source source = side == 0 ? kept.pair.sourceA : kept.pair.sourceB;
+        if (side == 1 && source == kept.pair.sourceA) {
+            break;
+        }
+        SourceHead& entry = AddHead(source);
+        kept.next[side] = entry.head;
+        kept.prev[side] = NoSlot;
+        if (entry.head != NoSlot) {
+            kept_[entry.head].prev[SideOf(entry.head, source)] = slot;
+        }
+        entry.head = slot;
+    }
+}
+
+void ContactTracker::Unlink(Slot slot) {
+    Kept& kept = kept_[slot];
+    for (int side = 0; side < 2; ++side) {
+        const Source source = side == 0 ? kept.pair.sourceA : kept.pair.sourceB;
+        if (side == 1 && source == kept.pair.sourceA) {
+            break;
+        }
+        const Slot prev = kept.prev[side];
+        const Slot next = kept.next[side];
+        if (next != NoSlot) {
+            kept_[next].prev[SideOf(next, source)] = prev;
+        }
+        if (prev != NoSlot) {
+            kept_[prev].next[SideOf(prev, source)] = next;
+        } else if (SourceHead* entry = FindHead(source)) {
+            entry->head = next;
+            if (next == NoSlot) {
+                RemoveHead(*entry);
+            }
+        }
+    }
+}
+
+std::size_t ContactTracker::HomeOf(Source source) const {
+    // Objects are at least 16 bytes apart: the low bits say nothing.
+    const auto bits = reinterpret_cast<std::uintptr_t>(source) >> 4;
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (heads_.size() - 1);
+}
+
+ContactTracker::SourceHead* ContactTracker::FindHead(Source source) {
+    for (std::size_t i = HomeOf(source);; i = (i + 1) & (heads_.size() - 1)) {
+        SourceHead& entry = heads_[i];
+        if (entry.source == source) {
+            return &entry;
+        }
+        if (entry.source == nullptr) {
+            return nullptr;
+        }
+    }
+}
+
+ContactTracker::SourceHead& ContactTracker::AddHead(Source source) {
+    if (SourceHead* entry = FindHead(source)) {
+        return *entry;
+    }
+    if (2 * (headCount_ + 1) > heads_.size()) {
+        RebuildHeads(2 * heads_.size());
+        if (SourceHead* entry = FindHead(source)) {
+            return *entry;
+        }
+    }
+    std::size_t i = HomeOf(source);
+    while (heads_[i].source != nullptr) {
+        i = (i + 1) & (heads_.size() - 1);
+    }
+    heads_[i] = {source, NoSlot};
+    ++headCount_;
+    return heads_[i];
+}
+
+void ContactTracker::RemoveHead(SourceHead& entry) {
+    // Linear probing: the entries after the hole that could sit in it move up, so that every
+    // search still meets its entry before an empty one.
+    const std::size_t mask = heads_.size() - 1;
+    std::size_t hole = static_cast<std::size_t>(&entry - heads_.data());
+    heads_[hole] = {nullptr, NoSlot};
+    --headCount_;
+    for (std::size_t i = (hole + 1) & mask; heads_[i].source != nullptr; i = (i + 1) & mask) {
+        const std::size_t home = HomeOf(heads_[i].source);
+        // It may move to the hole if the hole lies on its way from home (cyclically).
+        const bool onTheWay = ((i - home) & mask) >= ((i - hole) & mask);
+        if (onTheWay) {
+            heads_[hole] = heads_[i];
+            heads_[i] = {nullptr, NoSlot};
+            hole = i;
+        }
+    }
+}
+
+void ContactTracker::RebuildHeads(std::size_t capacity) {
+    std::vector<SourceHead> fresh(capacity, SourceHead{nullptr, NoSlot});
+    heads_.swap(fresh);
+    headCount_ = 0;
+    for (const Slot slot : order_) {
+        Link(slot);
+    }
+}
+
+void ContactTracker::CompactKept(std::size_t capacity) {
+    std::vector<Kept> compact;
+    compact.reserve(capacity);
+    for (Slot& slot : order_) {
+        compact.push_back(kept_[slot]);
+        slot = static_cast<Slot>(compact.size() - 1);
+    }
+    kept_.swap(compact);
+    std::vector<Slot> noFreeSlots;
+    noFreeSlots.reserve(kept_.capacity());
+    freeSlots_.swap(noFreeSlots);
 }
 
 void ContactTracker::GiveBackSpareRoom() {
     const bool grown = touches_.capacity() > InitialTouches || points_.capacity() > InitialTouches ||
-                       gathered_.capacity() > InitialPairs || current_.capacity() > InitialPairs ||
-                       previous_.capacity() > InitialPairs || events_.capacity() > InitialPairs ||
-                       flipped_.capacity() > InitialFlipped;
+                       gathered_.capacity() > InitialPairs || kept_.capacity() > InitialPairs ||
+                       order_.capacity() > InitialPairs || heads_.size() > InitialHeads ||
+                       events_.capacity() > InitialPairs || flipped_.capacity() > InitialFlipped ||
+                       begun_.capacity() > InitialChanges || ended_.capacity() > InitialChanges;
     const bool crowded = Crowded(touches_, InitialTouches) || Crowded(points_, InitialTouches) ||
-                         Crowded(gathered_, InitialPairs) || Crowded(current_, InitialPairs) ||
-                         Crowded(previous_, InitialPairs) || Crowded(events_, InitialPairs) ||
-                         Crowded(flipped_, InitialFlipped);
+                         Crowded(gathered_, InitialPairs) || Crowded(order_, InitialPairs) ||
+                         (heads_.size() > InitialHeads && 4 * headCount_ > heads_.size()) ||
+                         Crowded(events_, InitialPairs) || Crowded(flipped_, InitialFlipped) ||
+                         Crowded(begun_, InitialChanges) || Crowded(ended_, InitialChanges);
     if (!grown || crowded) {
         quietSteps_ = 0;
         return;
@@ -212,18 +476,32 @@ void ContactTracker::GiveBackSpareRoom() {
     // Twice what the last step used, so that the usual load does not grow them again at once.
     ShrinkTo(touches_, std::max(InitialTouches, 2 * touches_.size()));
     ShrinkTo(points_, std::max(InitialTouches, 2 * points_.size()));
-    const std::size_t pairs = std::max(InitialPairs, 2 * std::max(gathered_.size(), previous_.size()));
+    const std::size_t pairs = std::max(InitialPairs, 2 * std::max(gathered_.size(), order_.size()));
     ShrinkTo(gathered_, pairs);
-    ShrinkTo(current_, pairs);
-    ShrinkTo(previous_, pairs);
+    if (kept_.capacity() > pairs) {
+        CompactKept(pairs);
+    }
+    ShrinkTo(order_, pairs);
+    ShrinkTo(nextOrder_, pairs);
+    std::size_t heads = InitialHeads;
+    while (heads < 4 * headCount_) {
+        heads *= 2;
+    }
+    // Made anew after any compaction: the slots the links name may have moved.
+    RebuildHeads(std::min(heads, heads_.size()));
     ShrinkTo(events_, std::max(InitialPairs, 2 * events_.size()));
     ShrinkTo(flipped_, InitialFlipped);
+    ShrinkTo(begun_, InitialChanges);
+    ShrinkTo(ended_, InitialChanges);
 }
 
 std::size_t ContactTracker::ReservedBytes() const {
     return touches_.capacity() * sizeof(Touch) + points_.capacity() * sizeof(ContactPoint) +
-           (gathered_.capacity() + current_.capacity() + previous_.capacity()) * sizeof(Pair) +
-           events_.capacity() * sizeof(Event) + flipped_.capacity() * sizeof(ContactPoint);
+           gathered_.capacity() * sizeof(Pair) + kept_.capacity() * sizeof(Kept) +
+           (freeSlots_.capacity() + order_.capacity() + nextOrder_.capacity()) * sizeof(Slot) +
+           heads_.size() * sizeof(SourceHead) + events_.capacity() * sizeof(Event) +
+           flipped_.capacity() * sizeof(ContactPoint) + begun_.capacity() * sizeof(Pair) +
+           ended_.capacity() * sizeof(Slot);
 }
 
 void ContactTracker::Queue(EventKind kind, const Pair& pair) {
@@ -231,7 +509,7 @@ void ContactTracker::Queue(EventKind kind, const Pair& pair) {
 }
 
 void ContactTracker::Deliver() {
-    // Callbacks may leave or join physics, which edits `previous_` but never the queued events.
+    // Callbacks may leave or join physics, which edits the kept pairs but never the queued events.
     for (std::size_t i = 0; i < events_.size(); ++i) {
         const Event& event = events_[i];
         Collider* a = Live(event.a);
@@ -293,7 +571,14 @@ void ContactTracker::DeliverTrigger(const Event& event, Collider& a, Collider& b
 
 void ContactTracker::Forget(const Collider& collider) {
     const std::uint64_t key = KeyOf(collider);
-    std::erase_if(previous_, [key](const Pair& pair) { return pair.a == key || pair.b == key; });
+    std::erase_if(order_, [this, key](Slot slot) {
+        const Pair& pair = PairAt(slot);
+        if (pair.a != key && pair.b != key) {
+            return false;
+        }
+        Drop(slot);
+        return true;
+    });
 }
 
 } // namespace sky::platform
