@@ -338,7 +338,7 @@ constexpr OptionRow OPTIONS[] = {
          return true;
      },
      ""},
-    {"--profile", "", InHeadless | InReplay,
+    {"--profile", "", InWindow | InHeadless | InReplay,
      [](CommandLine& l, std::string_view) {
          l.headless.profile = true;
          return true;
@@ -391,6 +391,10 @@ int ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::
         given.push_back(row);
     }
     const bool replay = !line.replayFile.empty();
+    // A window's frames are measured only on a replay: the same frames as the headless replay's.
+    if (line.headless.profile && line.mode == Mode::Window && !replay) {
+        return Fail("--profile only goes with --headless or --replay");
+    }
     for (const OptionRow* row : given) {
         if ((row->modes & ModeBit(line.mode)) == 0) {
             return Fail(std::string(row->name) + " only goes with " + ModesText(row->modes));

@@ -99,9 +99,9 @@ void PrintHelp() {
         "                      raised to FILE, one JSON object a line\n"
         "  --verbose           with --headless or --balance: print the game's information lines on stderr\n"
         "                      too (by default only its warnings and errors)\n"
-        "  --profile           with --headless (a replay too): after the summary, the mean time per\n"
-        "                      frame of each phase of the world's step, physics split into Bullet's\n"
-        "                      step and the engine's work around it\n"
+        "  --profile           with --headless or --replay (in a window too): after the run, the\n"
+        "                      mean time per frame of each phase of the world's step, physics split\n"
+        "                      into Bullet's step and the engine's work around it\n"
         "  --bot-error FRAMES  with --headless or --balance: the bot's aim error, drawn evenly from\n"
         "                      minus to plus this many frames of holding (8)\n"
         "  --bot-reaction SECONDS\n"
@@ -304,8 +304,13 @@ int PlayWindow(CommandLine& line) {
     }
     run.recordPath = line.recordFile;
     run.soundFolder = SoundFolder();
+    sky::platform::StepProfile profile;
+    run.profile = line.headless.profile ? &profile : nullptr;
     sky::runner::RegisterGameTypes();
     const int status = RunWindow(run);
+    if (status == 0 && run.profile != nullptr) {
+        sky::runner::WriteStepProfile(profile, std::cout);
+    }
     if (traceFile.is_open() && !traceFile.flush()) {
         std::fprintf(stderr, "skythrow: writing the trace file %s failed: the trace is incomplete\n",
                      line.windowTrace.c_str());

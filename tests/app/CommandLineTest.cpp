@@ -49,8 +49,8 @@ TEST(CommandLine, WhatItTurnsDownIsSaidOnOneLineWithControlBytesWrittenOut) {
          "skythrow: --record only goes with a window or --screenshot (try --help)\n"},
         {{"--replay", "s.jsonl", "--headless", "--seed", "3"},
          "skythrow: --seed does not go with --replay (try --help)\n"},
-        {{"--replay", "s.jsonl", "--profile"},
-         "skythrow: --profile only goes with --headless (try --help)\n"},
+        {{"--record", "s.jsonl", "--profile"},
+         "skythrow: --profile only goes with --headless or --replay (try --help)\n"},
         {{"--replay", "s.jsonl", "--balance"},
          "skythrow: --replay only goes with a window or --screenshot or --headless (try --help)\n"},
         {{"--stats"}, "skythrow: --stats needs at least one analytics file (try --help)\n"},
@@ -120,6 +120,10 @@ TEST(CommandLine, EachOptionLandsInTheRunItBelongsTo) {
     const Parsed profiled = Parse({"--replay", "s.jsonl", "--headless", "--profile"});
     ASSERT_EQ(profiled.status, 0) << profiled.err;
     EXPECT_TRUE(profiled.line.headless.profile);
+    const Parsed windowProfiled = Parse({"--replay", "s.jsonl", "--profile"});
+    ASSERT_EQ(windowProfiled.status, 0) << windowProfiled.err;
+    EXPECT_EQ(windowProfiled.line.mode, Mode::Window);
+    EXPECT_TRUE(windowProfiled.line.headless.profile);
 
     const Parsed validate = Parse({"--validate", "a.json", "--content", "c", "b.json"});
     ASSERT_EQ(validate.status, 0) << validate.err;

@@ -252,5 +252,36 @@ TEST(SessionReplay, AProfiledReplayTimesEveryFrameOfTheSessionWithPhysicsSplitOu
     EXPECT_GT(std::stod(said.substr(bullet + 22)), 0.0) << said;
 }
 
+// The page draws between its frames, which the headless replay does not: a replay in a window
+// times the same frames with the drawing in, so the page has a native figure made the same way.
+TEST(SessionReplay, AProfiledReplayInAWindowTimesEveryFrameWithTheDrawingIn) {
+    const fs::path folder = TestFolder();
+    const fs::path file = folder / "session.jsonl";
+    {
+        SessionHeader header;
+        header.scene = "scenes/SampleScene.json";
+        header.sceneFingerprint = SceneFingerprint(fs::path(SKY_CONTENT_DIR) / header.scene);
+        header.seed = 5;
+        header.screen = {180, 320, FullScreenMode::FullScreenWindow};
+        std::string error;
+        const std::unique_ptr<SessionRecorder> recorder = SessionRecorder::Open(file, header, error);
+        ASSERT_NE(recorder, nullptr) << error;
+        recorder->End(30);
+    }
+    const Outcome replayed = RunGame("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1",
+                                     "--replay " + file.string() + " --scene " +
+                                         SKY_CONTENT_DIR "/scenes/SampleScene.json --profile");
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    const std::size_t profile = replayed.out.find("profile: mean us per frame over 30 frames\n");
+    ASSERT_NE(profile, std::string::npos) << replayed.out;
+    // Drawing a frame of the game's scene in software takes far longer than a microsecond.
+    const std::size_t rendering = replayed.out.find("  rendering", profile);
+    ASSERT_NE(rendering, std::string::npos) << replayed.out;
+    EXPECT_GT(std::stod(replayed.out.substr(rendering + 11)), 1.0) << replayed.out;
+    const std::size_t bullet = replayed.out.find("  physics: Bullet step", profile);
+    ASSERT_NE(bullet, std::string::npos) << replayed.out;
+    EXPECT_GT(std::stod(replayed.out.substr(bullet + 22)), 0.0) << replayed.out;
+}
+
 } // namespace
 } // namespace sky::testing

@@ -303,8 +303,10 @@ const nativeUs = (phase) => Number(new RegExp(`^  ${phase} +([0-9.]+)$`, "m").ex
 const nativeLogicUs = nativeUs("world step") - nativeUs("rendering");
 const pageLogicUs = (played.profile.phaseMs.reduce((sum, ms) => sum + ms, 0) -
                      played.profile.phaseMs[shown.phaseNames.indexOf("rendering")]) * 1000 / played.profile.frames;
+// The headless replay draws nothing between its frames, the page does: scripts/web-profile.sh
+// sets the page against a native replay that draws as well.
 console.log(`web test: logic and physics of a frame of this session: the page ${pageLogicUs.toFixed(0)} µs, ` +
-            `native ${nativeLogicUs.toFixed(0)} µs (${(pageLogicUs / nativeLogicUs).toFixed(1)} times)`);
+            `native headless ${nativeLogicUs.toFixed(0)} µs (${(pageLogicUs / nativeLogicUs).toFixed(1)} times)`);
 
 // The page plays the session back: the same course again, paced by this browser, not by the player.
 servedSession = played.session;

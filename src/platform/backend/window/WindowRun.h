@@ -17,6 +17,7 @@
 #include "platform/backend/SessionRecord.h"
 #include "platform/backend/window/GameWindow.h"
 #include "platform/core/Random.h"
+#include "platform/core/StepProfile.h"
 
 namespace sky::platform {
 
@@ -58,6 +59,10 @@ struct WindowRunOptions {
     // Called with the world once it exists, before the scene loads (a trace listens from here);
     // what it returns is kept until just before the world goes.
     std::function<std::shared_ptr<void>(World&)> beforeScene;
+    // Filled with the time of every frame's phases when given, drawing included (the physics
+    // phases from the frame its physics world exists): the same frames' figures as a headless
+    // replay's, with the renderer's work between them as in the browser.
+    StepProfile* profile = nullptr;
 };
 
 // Runs until the window closes or the frames are done. 0 when all went well; 1 when no window
