@@ -30,7 +30,7 @@ for needed in build/release/skythrow build/web/skythrow.wasm build/web-test/node
     [ -e "$needed" ] || { echo "web-profile: $needed is missing; run scripts/web-test.sh first" >&2; exit 1; }
 done
 NODE_PATH=/usr/share/nodejs:${NODE_PATH:-} cmake --build --preset web --target skythrow-replay >/dev/null
-cp tests/web/replay-profile.mjs build/web-test/replay-profile.mjs
+cp tests/web/replay-profile.mjs tests/web/serve-page.mjs build/web-test/
 pin=()
 [ -z "$cores" ] || pin=(taskset -c "$cores")
 

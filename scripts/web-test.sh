@@ -19,5 +19,5 @@ if ! cmp -s tests/web/package-lock.json "$work/package-lock.json" || [ ! -d "$wo
     cp tests/web/package.json tests/web/package-lock.json "$work/"
     (cd "$work" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
-cp tests/web/play.mjs "$work/play.mjs"
+cp tests/web/play.mjs tests/web/serve-page.mjs "$work/"
 node "$work/play.mjs" --root build/web --screenshot "$work/level.png" "$@"

@@ -13,10 +13,10 @@
 //        --screenshot build/web-test/level.png [--small-screenshot docs/web-level.png]
 //        [--menu-screenshot docs/web-menu.png] [--trace FILE] [--seed N] [--limit-seconds 240]
 import { spawnSync } from "node:child_process";
-import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { servePage } from "./serve-page.mjs";
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith("--") ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
@@ -50,26 +50,8 @@ if (!fs.existsSync(native)) {
 let servedSession = null;
 const sessionPath = "/test-session.jsonl";
 
-const types = {
-  ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json",
-};
-const server = http.createServer((request, response) => {
-  const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-  if (wanted === sessionPath && servedSession !== null) {
-    response.writeHead(200, { "Content-Type": "application/x-ndjson" }).end(servedSession);
-    return;
-  }
-  const file = path.join(root, wanted === "/" ? "index.html" : wanted);
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const served = await servePage(root, sessionPath, () => servedSession);
+const origin = served.origin;
 const url = `${origin}/index.html`;
 
 const browser = await puppeteer.launch({
@@ -84,7 +66,7 @@ let finished = false;
 async function finish(code) {
   finished = true;
   await browser.close().catch(() => {});
-  server.close();
+  served.close();
   process.exit(code);
 }
 async function stop(message) {

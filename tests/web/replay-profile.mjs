@@ -4,10 +4,10 @@
 // on the same frames. Each run is a fresh browser.
 //   node tests/web/replay-profile.mjs --root build/web --session FILE [--runs 5]
 //        [--js-flags "--no-liftoff"] [--chromium-args "--a|--b"] [--cpu-profile FILE.cpuprofile]
-import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { servePage } from "./serve-page.mjs";
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith("--") ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
@@ -23,23 +23,8 @@ if (args["js-flags"]) {
   extraArgs.push(`--js-flags=${args["js-flags"]}`);
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-const server = http.createServer((request, response) => {
-  const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-  if (wanted === "/session.jsonl") {
-    response.writeHead(200, { "Content-Type": "application/x-ndjson" }).end(session);
-    return;
-  }
-  const file = path.join(root, wanted === "/" ? "index.html" : wanted);
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const url = `http://127.0.0.1:${server.address().port}/index.html?session=/session.jsonl`;
+const served = await servePage(root, "/session.jsonl", () => session);
+const url = `${served.origin}/index.html?session=/session.jsonl`;
 
 const figures = [];
 const laterFigures = [];
@@ -112,7 +97,7 @@ for (let run = 0; run < runs; ++run) {
               state.phaseNames.map((name, i) => `${name} ${whole[i].toFixed(0)}`).join(", "));
   await browser.close();
 }
-server.close();
+served.close();
 const summary = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return `min ${sorted[0].toFixed(0)} µs, median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)} µs`;
