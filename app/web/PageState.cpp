@@ -11,7 +11,6 @@
 #include "flow/LevelIndex.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
@@ -112,7 +111,6 @@ const Button* PlayButton(const Entity& menu) {
 
 PageState::PageState(World& world)
     : world_(world), trace_(std::make_unique<runner::EventTrace>(world, traceText_)) {
-    world_.SetProfile(&profile_);
     publishing = this;
     SkyOfferLocate();
     std::string names;
@@ -125,21 +123,12 @@ PageState::PageState(World& world)
 
 PageState::~PageState() {
     publishing = nullptr;
-    world_.SetProfile(nullptr);
-    if (PhysicsWorld* physics = physicsProfiled_ ? world_.GetSystem<PhysicsWorld>() : nullptr) {
-        physics->SetProfile(nullptr);
-    }
 }
 
 void PageState::Publish() {
     // Physics splits its share into Bullet's step and the engine's work once the scene that
     // simulates has made the physics world (the loading screen has none).
-    if (!physicsProfiled_) {
-        if (PhysicsWorld* physics = world_.GetSystem<PhysicsWorld>()) {
-            physics->SetProfile(&profile_);
-            physicsProfiled_ = true;
-        }
-    }
+    profiling_.FollowPhysics();
     const Screen& screen = RenderSystem::Of(world_).GetScreen();
     bool menuShown = false;
     glm::vec2 play{-1.0f};

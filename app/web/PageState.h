@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/StepProfile.h"
+#include "platform/physics/StepProfiling.h"
 
 namespace sky::platform {
 class World;
@@ -43,9 +44,9 @@ private:
     std::ostringstream traceText_;
     std::unique_ptr<runner::EventTrace> trace_;
     platform::StepProfile profile_;
+    platform::StepProfiling profiling_{world_, profile_};
     std::array<double, platform::StepProfile::PhaseCount> phaseMs_{};
     double fastestWeapon_ = 0.0;
-    bool physicsProfiled_ = false;
 };
 
 } // namespace sky::app

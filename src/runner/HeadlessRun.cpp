@@ -15,7 +15,7 @@
 #include "platform/core/RealClock.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepProfiling.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
@@ -142,10 +142,7 @@ bool HeadlessRun::LoadScene(std::ostream& err) {
         return false;
     }
     if (options_.profile) {
-        world_->SetProfile(&profile_);
-        if (PhysicsWorld* physics = world_->GetSystem<PhysicsWorld>()) {
-            physics->SetProfile(&profile_);
-        }
+        profiling_.emplace(*world_, profile_);
     }
     return true;
 }

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/StepProfile.h"
+#include "platform/physics/StepProfiling.h"
 #include "runner/LevelReferee.h"
 #include "runner/PlayerBot.h"
 
@@ -116,6 +118,8 @@ private:
     std::unique_ptr<LevelReferee> referee_;
     std::vector<LevelResult> results_;
     platform::StepProfile profile_;
+    // After the world and the profile, so that it hands the profile back before either goes.
+    std::optional<platform::StepProfiling> profiling_;
     platform::RealClock& clock_;
     std::unique_ptr<FrameAlarm> alarm_;
     bool failed_ = false;

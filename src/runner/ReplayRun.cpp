@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "platform/backend/ButtonPointer.h"
 #include "platform/backend/ReplayScreen.h"
@@ -15,7 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepProfiling.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/scenefile/ContentSource.h"
@@ -87,28 +88,22 @@ int RunReplay(const ReplayRunOptions& options, std::ostream& out, std::ostream& 
         return 1;
     }
     StepProfile profile;
+    std::optional<StepProfiling> profiling;
     if (options.profile) {
-        world->SetProfile(&profile);
+        profiling.emplace(*world, profile);
     }
-    // A loading screen's session makes its physics world only when the game's scene loads.
-    PhysicsWorld* profiledPhysics = nullptr;
     world->GetInput().SetBackend(&input);
     ReplayTextEdits typing(record);
     while (world->GetTime().FrameCount() < record.frames) {
         screens.BeforeStep(render.GetScreen(), world->GetTime().FrameCount() + 1);
         typing.BeforeStep(*world, world->GetTime().FrameCount() + 1);
-        if (options.profile && profiledPhysics == nullptr) {
-            if ((profiledPhysics = world->GetSystem<PhysicsWorld>()) != nullptr) {
-                profiledPhysics->SetProfile(&profile);
-            }
+        if (profiling) {
+            profiling->FollowPhysics();
         }
         world->Step();
     }
     world->GetInput().SetBackend(nullptr);
-    world->SetProfile(nullptr);
-    if (profiledPhysics != nullptr) {
-        profiledPhysics->SetProfile(nullptr);
-    }
+    profiling.reset();
     trace.reset();
     if (traceFile.is_open() && !traceFile.flush()) {
         err << "skythrow: writing the trace file " << options.traceFile.string() << " failed\n";

@@ -9,26 +9,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/MeshBounds.h"
+#include "platform/render/PixelRect.h"
 
 namespace sky::platform {
-
-// Whole screen pixels [x0, x1) x [y0, y1), from the bottom-left; empty when x0 >= x1 or y0 >= y1.
-struct PixelRect {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-
-    [[nodiscard]] bool Empty() const { return x0 >= x1 || y0 >= y1; }
-    [[nodiscard]] long long Area() const {
-        return Empty() ? 0 : static_cast<long long>(x1 - x0) * static_cast<long long>(y1 - y0);
-    }
-    [[nodiscard]] PixelRect Intersected(const PixelRect& other) const {
-        return {glm::max(x0, other.x0), glm::max(y0, other.y0), glm::min(x1, other.x1),
-                glm::min(y1, other.y1)};
-    }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 // The part of `receiver` (a world box) that the shadow of `caster` (a world box, already grown
 // by whatever the map's filtering and offsets reach past it) can fall on, for light travelling

@@ -11,6 +11,7 @@
 #include "platform/backend/gl/RenderSurface.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelRect.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/ui/UiSystem.h"
@@ -21,21 +22,6 @@ namespace {
 
 // Cameras a scene uses at once, before the list first grows.
 constexpr std::size_t CameraCapacity = 8;
-
-struct PixelBox {
-    GLint x;
-    GLint y;
-    GLsizei width;
-    GLsizei height;
-};
-
-PixelBox ToPixels(const Rect& rect) {
-    const auto x = static_cast<GLint>(std::lround(rect.x));
-    const auto y = static_cast<GLint>(std::lround(rect.y));
-    const auto right = static_cast<GLint>(std::lround(rect.x + rect.width));
-    const auto top = static_cast<GLint>(std::lround(rect.y + rect.height));
-    return {x, y, right - x, top - y};
-}
 
 } // namespace
 
@@ -157,8 +143,8 @@ bool GlRenderer::DrawShadows(RenderSystem& render, const Camera& camera) {
 void GlRenderer::DrawCamera(World& world, const Camera& camera, const RenderSettings& scene) {
     CameraView view;
     view.pixels = camera.GetPixelRect();
-    const PixelBox box = ToPixels(view.pixels);
-    if (box.width <= 0 || box.height <= 0) {
+    const PixelRect box = PixelRect::Rounded(view.pixels);
+    if (box.Empty()) {
         return;
     }
     const Transform& pose = camera.GetTransform();
@@ -168,9 +154,9 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, const RenderSett
     view.up = pose.Up();
     view.scene = &scene;
 
-    gl.Viewport(box.x, box.y, box.width, box.height);
+    gl.Viewport(box.x0, box.y0, box.Width(), box.Height());
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(box.x, box.y, box.width, box.height);
+    gl.Scissor(box.x0, box.y0, box.Width(), box.Height());
     const Color& background = camera.backgroundColor;
     gl.ClearColor(background.r, background.g, background.b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -494,11 +494,8 @@ void MeshPass::MarkReach(const MeshBounds& reach, const CameraView& view, int sp
 }
 
 void MeshPass::PlanReceivers(const CameraView& view) {
-    // The pixels GL's scissor gets for this camera (as the renderer rounds them).
-    const auto x0 = static_cast<int>(std::lround(view.pixels.x));
-    const auto y0 = static_cast<int>(std::lround(view.pixels.y));
-    viewportPixels_ = {x0, y0, static_cast<int>(std::lround(view.pixels.x + view.pixels.width)),
-                       static_cast<int>(std::lround(view.pixels.y + view.pixels.height))};
+    // The pixels GL's viewport and scissor get for this camera.
+    viewportPixels_ = PixelRect::Rounded(view.pixels);
     const float grow = lastFrame_.texelSize * ReachTexels;
     casterBoxes_.clear();
     casterIndices_.clear();
@@ -620,11 +617,11 @@ void MeshPass::Draw(const CameraView& view, const ShadowMap* shadows) {
             const Piece& piece = pieces_[p];
             use(piece.shadowed ? Using::Shadowed : Using::Sunlit);
             const PixelRect r = piece.rect.Intersected(viewportPixels_);
-            gl.Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            gl.Scissor(r.x0, r.y0, r.Width(), r.Height());
             drawInstances(batch, piece.instance, 1);
         }
         const PixelRect& v = viewportPixels_;
-        gl.Scissor(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
+        gl.Scissor(v.x0, v.y0, v.Width(), v.Height());
     };
     if (shadows != nullptr) {
         gl.ActiveTexture(GL_TEXTURE0 + ShadowUnit);

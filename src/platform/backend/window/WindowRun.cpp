@@ -26,7 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepProfiling.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenefile/ContentLibrary.h"
 #include "platform/services/FileAnalytics.h"
@@ -62,10 +62,6 @@ private:
     void OnWindowEvent(const SDL_WindowEvent& event);
     void ApplySwapInterval();
     void Pace();
-    // Hands the profile to the physics world once there is one (a loading screen makes it later).
-    void ProfilePhysics();
-    // Takes the profile back from the world and its physics before they go.
-    void EndProfile();
     [[nodiscard]] bool WriteScreenshot() const;
     [[nodiscard]] bool Paced() const { return options_.screenshotPath.empty(); }
 
@@ -83,7 +79,8 @@ private:
     std::unique_ptr<World> world_;
     // What beforeScene gave back: after the world, so that it goes first.
     std::shared_ptr<void> attached_;
-    PhysicsWorld* profiledPhysics_ = nullptr;
+    // After the world, so that it hands the profile back first.
+    std::optional<StepProfiling> profiling_;
     bool paused_ = false;
     int swapInterval_ = -1;
     Clock::time_point deadline_;
@@ -101,7 +98,9 @@ bool WindowLoop::Open() {
     world_ = std::make_unique<World>();
     // Screenshots run as fast as the machine goes, components that pace in real time included.
     world_->GetFramePolicy().realTimePacing = Paced();
-    world_->SetProfile(options_.profile);
+    if (options_.profile != nullptr) {
+        profiling_.emplace(*world_, *options_.profile);
+    }
     const SessionRecord* replay = options_.replay;
     world_->GetRandom().Seed(replay != nullptr ? replay->header.seed : options_.seed);
     // Interactive runs keep the player's progress; scripted ones start fresh every time, and a
@@ -316,7 +315,9 @@ int WindowLoop::Run() {
         if (replayTyping_) {
             replayTyping_->BeforeStep(*world_, world_->GetTime().FrameCount() + 1, recorder_.get());
         }
-        ProfilePhysics();
+        if (profiling_) {
+            profiling_->FollowPhysics();
+        }
         world_->Step();
         if (!scripted_) {
             SyncTextInput(*world_);
@@ -328,7 +329,7 @@ int WindowLoop::Run() {
         if (options_.frames > 0 && world_->GetTime().FrameCount() >= options_.frames) {
             // Read before the swap: the back buffer holds the frame only until then.
             const bool shot = options_.screenshotPath.empty() || WriteScreenshot();
-            EndProfile();
+            profiling_.reset();
             return EndRecording() && shot ? 0 : 1;
         }
         window_->Swap();
@@ -336,26 +337,8 @@ int WindowLoop::Run() {
             Pace();
         }
     }
-    EndProfile();
+    profiling_.reset();
     return EndRecording() ? 0 : 1;
-}
-
-void WindowLoop::ProfilePhysics() {
-    if (options_.profile != nullptr && profiledPhysics_ == nullptr) {
-        if ((profiledPhysics_ = world_->GetSystem<PhysicsWorld>()) != nullptr) {
-            profiledPhysics_->SetProfile(options_.profile);
-        }
-    }
-}
-
-void WindowLoop::EndProfile() {
-    if (options_.profile == nullptr) {
-        return;
-    }
-    world_->SetProfile(nullptr);
-    if (profiledPhysics_ != nullptr) {
-        profiledPhysics_->SetProfile(nullptr);
-    }
 }
 
 } // namespace
